@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace verdalix {
+
+enum class DialogAnswer { Ok, Abort, Ignore, Cancel };
+
+// Every message box and the end of the process go through here, so that tests can
+// script the answers and see what was shown.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual void warning(const std::string& text) = 0;
+    virtual void information(const std::string& text) = 0;
+    // No icon; the caption is the application title.
+    virtual void plain(const std::string& text) = 0;
+    // Warning with Abort (default) and Ignore; a dismissed box answers Cancel.
+    virtual DialogAnswer warningAbortIgnore(const std::string& text) = 0;
+    // The error box with OK and Abort; a dismissed box answers Ok.
+    virtual DialogAnswer errorBox(const std::string& text) = 0;
+    virtual void endProcess(int code) = 0;
+};
+
+// The error box's text for a run-time message.
+std::string errorBoxText(const std::string& message);
+
+// The message with the full stop the error box adds when it has none.
+std::string withFullStop(const std::string& message);
+
+}  // namespace verdalix

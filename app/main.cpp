@@ -1,0 +1,89 @@
+#include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/batch.h"
+#include "app/png_export.h"
+#include "app/qt_dialogs.h"
+#include "app/unit1.h"
+#include "plot/unit2.h"
+
+namespace {
+
+using namespace verdalix;
+
+int runPictureBatch(const BatchOptions& options, char* programName)
+{
+    return runBatch(options, std::cout, std::cerr, [programName](const BatchOptions& picture) {
+        // Drawing text needs a GUI application, but never a display.
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        int argc = 1;
+        char* argv[] = {programName, nullptr};
+        QGuiApplication application(argc, argv);
+        exportPicture(picture);
+    });
+}
+
+void installTranslation(QApplication& application)
+{
+    auto* translator = new QTranslator(&application);
+    // Without the file the boxes keep Qt's English buttons.
+    if (translator->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+int runWindows(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Verdalix"));
+    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
+    installTranslation(application);
+    // The main window ends the program, not the last window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Unit1Values values;
+    QtDialogs dialogs;
+    TForm1 form1(values, dialogs);
+    TForm2 form2(dialogs);  // created at start-up, never shown
+    form1.show();
+    const int code = QApplication::exec();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &form2 && qobject_cast<TForm2*>(window) != nullptr)
+            delete window;
+    }
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLine line = parseCommandLine(args);
+    switch (line.kind) {
+    case CommandKind::Help:
+        std::cout << usageText();
+        return 0;
+    case CommandKind::Version:
+        std::cout << "verdalix " << VERDALIX_VERSION << '\n';
+        return 0;
+    case CommandKind::UsageError:
+        std::cerr << "verdalix: " << line.error << '\n' << usageText();
+        return kBatchFailed;
+    case CommandKind::Batch:
+        return runPictureBatch(line.batch, argv[0]);
+    case CommandKind::Gui:
+        break;
+    }
+    return runWindows(argc, argv);
+}

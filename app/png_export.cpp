@@ -1,0 +1,38 @@
+#include "app/png_export.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include "output/domain_files.h"
+#include "plot/canvas_painter.h"
+#include "plot/drawing_plan.h"
+#include "plot/exchange_reader.h"
+#include "runtime/file_io.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+
+void exportPicture(const BatchOptions& options)
+{
+    const ExchangeValues values = readExchangeFile(kExchangeFileName);
+    const DrawingExtents extents{static_cast<std::int16_t>(options.width - 1),
+                                 static_cast<std::int16_t>(options.height - 1)};
+    const DrawingPlan plan = planDrawing(values, extents);
+    if (plan.error)
+        throw RunError(*plan.error);
+    QImage image = blackCanvas(options.width, options.height);
+    {
+        QPainter painter(&image);
+        paintPrimitives(painter, plan.items);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw RunError(messages::kDiskWrite);
+    // Written like the other files, so a failure gives the same messages.
+    writeWholeFile(*options.pngFile, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+}
+
+}  // namespace verdalix

@@ -1,0 +1,61 @@
+#include "app/qt_dialogs.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace verdalix {
+namespace {
+
+QString qt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void showOk(QMessageBox::Icon icon, const QString& caption, const std::string& text)
+{
+    QMessageBox box(icon, caption, qt(text), QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace
+
+void QtDialogs::warning(const std::string& text) { showOk(QMessageBox::Warning, QStringLiteral("Attenzione"), text); }
+
+void QtDialogs::information(const std::string& text)
+{
+    showOk(QMessageBox::Information, QStringLiteral("Informazione"), text);
+}
+
+void QtDialogs::plain(const std::string& text) { showOk(QMessageBox::NoIcon, QCoreApplication::applicationName(), text); }
+
+DialogAnswer QtDialogs::warningAbortIgnore(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Attenzione"), qt(text),
+                    QMessageBox::Abort | QMessageBox::Ignore);
+    box.setDefaultButton(QMessageBox::Abort);
+    // QMessageBox would make Abort the escape button; Esc and the close control must
+    // answer Cancel instead, which the caller treats like Ignore.
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->hide();
+    box.setEscapeButton(cancel);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == box.button(QMessageBox::Abort))
+        return DialogAnswer::Abort;
+    if (clicked == box.button(QMessageBox::Ignore))
+        return DialogAnswer::Ignore;
+    return DialogAnswer::Cancel;
+}
+
+DialogAnswer QtDialogs::errorBox(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), qt(text),
+                    QMessageBox::Ok | QMessageBox::Abort);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Abort) ? DialogAnswer::Abort : DialogAnswer::Ok;
+}
+
+void QtDialogs::endProcess(int code) { QCoreApplication::exit(code); }
+
+}  // namespace verdalix

@@ -1,0 +1,186 @@
+#include "app/unit1.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+
+#include "app/handler_guard.h"
+#include "output/domain_files.h"
+#include "plot/unit2.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+QFont designFont(const char* family, int pixelSize, bool bold = false, bool italic = false)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+template <typename W>
+W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    widget->setPalette(palette);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, int left, int top, int width, int height, const char* text)
+{
+    auto* widget = place<QLabel>(parent, name, left, top, width, height);
+    widget->setText(QString::fromUtf8(text));
+    return widget;
+}
+
+QPushButton* button(QWidget* parent, const char* name, int left, int top, int width, int height, const char* text,
+                    int pixelSize)
+{
+    auto* widget = place<QPushButton>(parent, name, left, top, width, height);
+    widget->setText(QString::fromUtf8(text));
+    widget->setFont(designFont("Times New Roman", pixelSize));
+    widget->setAutoDefault(false);
+    return widget;
+}
+
+// Tooltips are stored with their controls but never displayed.
+void storeHint(QWidget* widget, const char* text) { widget->setProperty("hint", QString::fromUtf8(text)); }
+
+}  // namespace
+
+TForm1::TForm1(Unit1Values& values, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), m_values(values), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form1"));
+    buildDesign();
+    FormCreate();
+}
+
+void TForm1::buildDesign()
+{
+    setWindowTitle(QString::fromUtf8(kMainCaption));
+    move(21, 19);
+    resize(627, 345);
+    setFont(designFont("Times New Roman", 16, true));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(217, 255, 255));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    ddd = label(this, "ddd", 8, 8, 361, 19, "1° STEP - Caricare e controllare il file di input dei dati.");
+    Label1 = label(this, "Label1", 8, 40, 234, 19, "Inserire il nome del file di input dei dati:");
+    Label1->setFont(designFont("Times New Roman", 16));
+    NameInput = place<QLineEdit>(this, "NameInput", 256, 32, 360, 27);
+    QFont mono = designFont("Consolas", 16);
+    mono.setFixedPitch(true);
+    mono.setStyleHint(QFont::Monospace);
+    NameInput->setFont(mono);
+    storeHint(NameInput, "Inserisci il nome del file di input come \"NOME.ESTENSIONE\".");
+    LoadInput = button(this, "LoadInput", 8, 64, 250, 49, "CARICA E CONTROLLA IL FILE DI INPUT", 13);
+    LoadInput->setCursor(Qt::PointingHandCursor);
+    storeHint(LoadInput, "Avvia il pre-processore.");
+    ddd1 = label(this, "ddd1", 8, 128, 270, 19, "2° STEP - Pre-verifica sul Dominio N-M.");
+    PreVerifica = button(this, "PreVerifica", 8, 160, 249, 53, "PRE-VERIFICA DISEGNO DOMINIO N-M", 13);
+    ddd2 = label(this, "ddd2", 8, 224, 224, 19, "3° STEP - Disegno Dominio N-M.");
+    Disegno = button(this, "Disegno", 8, 248, 249, 53, "APRI FINESTRA DISEGNO DOMINIO N-M", 13);
+    ButChiudi = button(this, "ButChiudi", 510, 248, 106, 53, "EXIT", 16);
+    ButChiudi->setCursor(Qt::PointingHandCursor);
+    storeHint(ButChiudi, "Chiudi il programma.");
+    Label2 = label(this, "Label2", 0, 320, 616, 19, "Verdalix - verifica allo SLU di sezioni rettangolari in c.a.");
+    Label2->setFont(designFont("Bookman Old Style", 16, false, true));
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+
+    // Tab order: LoadInput, NameInput, ButChiudi, PreVerifica, Disegno.
+    setTabOrder(LoadInput, NameInput);
+    setTabOrder(NameInput, ButChiudi);
+    setTabOrder(ButChiudi, PreVerifica);
+    setTabOrder(PreVerifica, Disegno);
+
+    connect(NameInput, &QLineEdit::textChanged, this, [this] { NameInputChange(); });
+    connect(LoadInput, &QPushButton::clicked, this, [this] { LoadInputClick(); });
+    connect(PreVerifica, &QPushButton::clicked, this, [this] { PreVerificaClick(); });
+    connect(Disegno, &QPushButton::clicked, this, [this] { DisegnoClick(); });
+    connect(ButChiudi, &QPushButton::clicked, this, [this] { ButChiudiClick(); });
+}
+
+void TForm1::FormCreate()
+{
+    LoadInput->setEnabled(false);
+    PreVerifica->setEnabled(false);
+    Disegno->setEnabled(false);
+}
+
+void TForm1::NameInputChange()
+{
+    runGuarded(m_dialogs, [this] {
+        // Only the empty string counts as no name: blanks are a name.
+        if (NameInput->text().isEmpty()) {
+            LoadInput->setEnabled(false);
+            PreVerifica->setEnabled(false);
+            Disegno->setEnabled(false);
+        } else {
+            LoadInput->setEnabled(true);
+        }
+    });
+}
+
+void TForm1::LoadInputClick()
+{
+    runGuarded(m_dialogs, [this] {
+        const QByteArray name = QFile::encodeName(NameInput->text());
+        if (loadInputStep(name.toStdString(), m_values, m_dialogs))
+            PreVerifica->setEnabled(true);
+    });
+}
+
+void TForm1::PreVerificaClick()
+{
+    runGuarded(m_dialogs, [this] {
+        preCheckStep(m_values, m_dialogs);
+        Disegno->setEnabled(true);
+    });
+}
+
+void TForm1::DisegnoClick()
+{
+    runGuarded(m_dialogs, [this] {
+        exportStep(m_values, [this] {
+            // Kept by nobody: the window lives until the user closes it or the program ends.
+            auto* window = new TForm2(m_dialogs);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+        });
+    });
+}
+
+void TForm1::ButChiudiClick()
+{
+    runGuarded(m_dialogs, [this] {
+        m_dialogs.information(texts::kProgramStops);
+        std::remove(kExchangeFileName);
+        requestExit(0);
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    // The main window ends the program even while plot windows are open.
+    m_dialogs.endProcess(0);
+}
+
+}  // namespace verdalix

@@ -1,0 +1,47 @@
+#include "app/workflow.h"
+
+#include "analysis/design_check.h"
+#include "app/input_file.h"
+#include "output/domain_files.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+
+bool loadInputStep(const std::string& fileName, Unit1Values& values, Dialogs& dialogs)
+{
+    std::optional<SectionData> loaded = readInputFile(fileName);
+    if (!loaded) {
+        dialogs.warning(texts::kFileMissing);
+        return false;
+    }
+    values.sectionData = std::move(*loaded);
+    dialogs.plain(texts::kFileRead);
+    dialogs.information(csvRequested(values.sectionData) ? texts::kCsvWillBeWritten
+                                                         : texts::kCsvWillNotBeWritten);
+    return true;
+}
+
+bool preCheckStep(Unit1Values& values, Dialogs& dialogs)
+{
+    const DomainResult result = ComputeDomain(values.sectionData);
+    values.designValues = result.design;
+    values.domain = result.table;
+    const SectionData& s = values.sectionData;
+    if (CheckDesignPoint(s.Nsd, s.Msd, values.domain)) {
+        dialogs.information(texts::kPointInside);
+        return true;
+    }
+    if (dialogs.warningAbortIgnore(texts::kPointOutside) == DialogAnswer::Abort)
+        requestExit(0);
+    return false;
+}
+
+void exportStep(const Unit1Values& values, const std::function<void()>& openPlotWindow)
+{
+    if (csvRequested(values.sectionData))
+        WriteDomainCsv(values.sectionData, values.domain);
+    openPlotWindow();
+    WriteExchangeFile(values.sectionData, values.domain);
+}
+
+}  // namespace verdalix

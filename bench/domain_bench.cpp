@@ -1,0 +1,41 @@
+// One section through ComputeDomain and CheckDesignPoint; target: median under 200 ns.
+// Run: build/ci/bench/domain_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include "analysis/design_check.h"
+#include "analysis/domain.h"
+
+namespace {
+
+verdalix::SectionData referenceSection()
+{
+    verdalix::SectionData s;
+    s.b = 400;
+    s.H = 600;
+    s.c1 = 45;
+    s.c2 = 55;
+    s.As1 = 1200;
+    s.As2 = 2000;
+    s.fyk = 450;
+    s.Rck = 35;
+    s.Nsd = -1200;
+    s.Msd = 250;
+    s.eps_cu = -0.0035L;
+    s.eps_su = 0.01L;
+    s.alpha_c = 0.85L;
+    return s;
+}
+
+void BM_DomainAndCheck(benchmark::State& state)
+{
+    verdalix::SectionData section = referenceSection();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(section);
+        const verdalix::DomainResult result = verdalix::ComputeDomain(section);
+        bool inside = verdalix::CheckDesignPoint(section.Nsd, section.Msd, result.table);
+        benchmark::DoNotOptimize(inside);
+    }
+}
+BENCHMARK(BM_DomainAndCheck);
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "plot/drawing_plan.h"
+
+#include <limits>
+
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+using Wide = __int128;
+
+std::int32_t coordinate(Wide value)
+{
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        throw RunError(messages::kRangeCheck);
+    return static_cast<std::int32_t>(value);
+}
+
+// Pen and font as the canvas holds them between elements.
+class Canvas {
+public:
+    explicit Canvas(std::vector<Primitive>& items) : m_items(items) {}
+
+    Pen pen;
+    TextFont font;
+
+    void line(Wide x1, Wide y1, Wide x2, Wide y2)
+    {
+        m_items.push_back(LinePrimitive{coordinate(x1), coordinate(y1), coordinate(x2), coordinate(y2), pen});
+    }
+    void text(Wide x, Wide y, std::string text)
+    {
+        m_items.push_back(TextPrimitive{coordinate(x), coordinate(y), std::move(text), font});
+    }
+
+private:
+    std::vector<Primitive>& m_items;
+};
+
+void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents)
+{
+    const PlotFrame f = plotFrame(extents);
+    const Wide ex = f.extentX, ey = f.extentY, ox = f.originX, oy = f.originY;
+
+    c.pen = Pen{1, colours::kBlue, false};
+    c.line(0, oy, ex, oy);
+    c.line(ox, 0, ox, ey);
+    c.line(ex, oy, ex - 25, oy - 25);
+    c.line(ex, oy, ex - 25, oy + 25);
+    c.line(ox, 0, ox + 25, 25);
+    c.line(ox, 0, ox - 25, 25);
+
+    // The points come after the axes, so a failing point leaves the axes drawn.
+    const PlotPoints p = plotPoints(v, f);
+    const auto node = [&p](int k) { return p.nodes[static_cast<std::size_t>(k - 1)]; };
+
+    c.pen = Pen{2, colours::kRed, false};
+    for (int k = 1; k <= 12; ++k) {
+        const PixelPoint from = node(k);
+        const PixelPoint to = node(k == 12 ? 1 : k + 1);
+        c.line(from.x, from.y, to.x, to.y);
+    }
+
+    c.pen = Pen{2, colours::kGreen, false};
+    const Wide dx = p.design.x, dy = p.design.y;
+    c.line(dx, dy - 10, dx, dy + 10);
+    c.line(dx - 10, dy, dx + 10, dy);
+
+    c.font = TextFont{colours::kYellow, 20, true};
+    c.text(10, 50, kPlotTitle);
+    c.font.colour = colours::kAqua;
+    c.font.pointSize = 30;
+    c.text(ex - 40, oy + 50, "N");
+    c.text(ox + 40, 5, "M");
+
+    c.font.pointSize = 15;
+    c.font.colour = colours::kWhite;
+    c.pen = Pen{1, colours::kWhite, true};
+    const PixelPoint n4 = node(4), n10 = node(10), n1 = node(1), n7 = node(7);
+    c.line(n4.x, n4.y, ox, n4.y);
+    c.text(ox + 5, Wide{n4.y} - 15, valueLabel(v.Mrd[3]));
+    c.line(n10.x, n10.y, ox, n10.y);
+    c.text(ox + 5, Wide{n10.y} - 15, valueLabel(v.Mrd[9]));
+    c.line(n1.x, n1.y, n1.x, oy);
+    c.text(n1.x, oy + 5, valueLabel(v.Nrd[0]));
+    c.line(n7.x, n7.y, n7.x, oy);
+    c.text(Wide{n7.x} - 5, oy + 5, valueLabel(v.Nrd[6]));
+
+    c.font = TextFont{colours::kGreen, 20, true};
+    c.text(20, ey - 100, "Nsd [KN]: ");
+    c.text(225, ey - 100, valueLabel(v.Nsd));
+    c.text(20, ey - 60, "Msd [KN*m]: ");
+    c.text(225, ey - 60, valueLabel(v.Msd));
+    c.pen.dashed = false;
+}
+
+}  // namespace
+
+DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents)
+{
+    DrawingPlan plan;
+    Canvas canvas(plan.items);
+    try {
+        drawAll(canvas, values, extents);
+    } catch (const RunError& error) {
+        plan.error = error.what();
+    }
+    return plan;
+}
+
+}  // namespace verdalix

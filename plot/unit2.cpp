@@ -1,0 +1,145 @@
+#include "plot/unit2.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/handler_guard.h"
+#include "output/domain_files.h"
+#include "plot/canvas_painter.h"
+#include "plot/drawing_extents.h"
+#include "plot/drawing_plan.h"
+#include "plot/exchange_reader.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+constexpr int kClientWidth = 303;
+constexpr int kClientHeight = 223;
+constexpr int kScrollBarExtent = 17;  // 320 x 240 less the scroll bars leave 303 x 223
+
+class ScrollBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_ScrollBarExtent)
+            return kScrollBarExtent;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+}  // namespace
+
+PlotCanvas::PlotCanvas(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PlotCanvas"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage& PlotCanvas::picture(int width, int height)
+{
+    width = std::max(width, this->width());
+    height = std::max(height, this->height());
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.deviceIndependentSize().width() < width ||
+        m_picture.deviceIndependentSize().height() < height || m_picture.devicePixelRatio() != ratio) {
+        const qreal dpi = screen() != nullptr ? screen()->logicalDotsPerInch() : 96.0;
+        QImage larger = blackCanvas(width, height, ratio, dpi);
+        if (!m_picture.isNull()) {
+            QPainter painter(&larger);
+            painter.drawImage(0, 0, m_picture);
+        }
+        m_picture = larger;
+    }
+    if (this->width() < width || this->height() < height)
+        resize(std::max(width, this->width()), std::max(height, this->height()));
+    return m_picture;
+}
+
+void PlotCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    if (!m_picture.isNull())
+        painter.drawImage(0, 0, m_picture);
+}
+
+TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QString::fromUtf8(kPlotCaption));
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("ScrollArea"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* style = new ScrollBarStyle;
+    style->setParent(scrollArea);
+    scrollArea->horizontalScrollBar()->setStyle(style);
+    scrollArea->verticalScrollBar()->setStyle(style);
+    scrollArea->setPalette(black);
+    scrollArea->viewport()->setPalette(black);
+    scrollArea->viewport()->setAutoFillBackground(true);
+
+    canvas = new PlotCanvas;
+    canvas->resize(1906, 1016);  // the reach of PaintBox1: 11 + 1895 by 56 + 960
+
+    PaintBox1 = new QWidget(canvas);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setGeometry(11, 56, 1895, 960);
+    PaintBox1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    DisegnaForm2 = new QPushButton(canvas);
+    DisegnaForm2->setObjectName(QStringLiteral("DisegnaForm2"));
+    DisegnaForm2->setGeometry(11, 8, 173, 32);
+    DisegnaForm2->setText(QStringLiteral("RI-DISEGNA DOMINIO N-M"));
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    DisegnaForm2->setFont(font);
+    QPalette yellow = DisegnaForm2->palette();
+    yellow.setColor(QPalette::Button, Qt::yellow);
+    yellow.setColor(QPalette::ButtonText, Qt::red);
+    DisegnaForm2->setPalette(yellow);
+    DisegnaForm2->setAutoFillBackground(true);
+    DisegnaForm2->setProperty("hint", QStringLiteral("Premi per disegnare il Dominio N-M."));
+    connect(DisegnaForm2, &QPushButton::clicked, this, [this] { DisegnaForm2Click(); });
+
+    scrollArea->setWidget(canvas);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollArea);
+    move(25, 409);
+    resize(kClientWidth + kScrollBarExtent, kClientHeight + kScrollBarExtent);
+}
+
+void TForm2::DisegnaForm2Click()
+{
+    runGuarded(m_dialogs, [this] {
+        const ExchangeValues values = readExchangeFile(kExchangeFileName);
+        const DrawingExtents extents = drawingExtents(*this);
+        const DrawingPlan plan = planDrawing(values, extents);
+        {
+            QPainter painter(&canvas->picture(extents.maxX + 1, extents.maxY + 1));
+            paintPrimitives(painter, plan.items);
+        }
+        canvas->update();
+        if (plan.error)
+            throw RunError(*plan.error);
+    });
+}
+
+}  // namespace verdalix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "app/dialogs.h"
+
+class QPushButton;
+class QScrollArea;
+
+namespace verdalix {
+
+// The scrolled surface of a plot window: it paints the kept picture, so a repaint
+// shows it again instead of plain black.
+class PlotCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PlotCanvas(QWidget* parent = nullptr);
+
+    // The picture, at least width x height; what was drawn before is kept.
+    QImage& picture(int width, int height);
+    const QImage& picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
+};
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm2(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    QScrollArea* scrollArea = nullptr;
+    PlotCanvas* canvas = nullptr;
+    QWidget* PaintBox1 = nullptr;
+    QPushButton* DisegnaForm2 = nullptr;
+
+    void DisegnaForm2Click();
+
+private:
+    Dialogs& m_dialogs;
+};
+
+inline constexpr const char* kPlotCaption = "Dominio N-M [KN-KN*m]";
+
+}  // namespace verdalix

@@ -1,0 +1,44 @@
+#include "runtime/io_errors.h"
+
+#include <cerrno>
+
+#include "runtime/run_error.h"
+
+namespace verdalix {
+
+std::string ioErrorMessage(int err, IoDirection direction)
+{
+    switch (err) {
+    case ENOENT:
+        return messages::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return messages::kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return messages::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+        return messages::kAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return messages::kDiskFull;
+    case ENOMEM:
+        return messages::kOutOfMemory;
+    default:
+        return direction == IoDirection::Read ? messages::kDiskRead : messages::kDiskWrite;
+    }
+}
+
+void throwIoError(int err, IoDirection direction)
+{
+    throw RunError(ioErrorMessage(err, direction));
+}
+
+}  // namespace verdalix
