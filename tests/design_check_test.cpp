@@ -34,6 +34,9 @@ struct PointCase {
     bool inside;
 };
 
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
+
 class DesignPoint : public testing::TestWithParam<PointCase> {};
 
 TEST_P(DesignPoint, IsInsideOnlyWithinTheFourLimits)

@@ -136,6 +136,9 @@ struct ZeroDivisor {
     const char* message;
 };
 
+void PrintTo(const ZeroDivisor& c, std::ostream* os) { *os << c.name; }
+
+
 class ArithmeticError : public testing::TestWithParam<ZeroDivisor> {};
 
 TEST_P(ArithmeticError, EndsTheComputationWithItsMessage)

@@ -13,6 +13,9 @@ struct FieldCase {
     const char* text;  // unpadded
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+
 class NumberField : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(NumberField, WritesThreeDecimalsRightAlignedInTwenty)

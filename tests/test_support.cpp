@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace verdalix::test {
 
@@ -40,5 +41,21 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes)
 }
 
 std::string dataFile(const std::string& name) { return std::string(VERDALIX_TEST_DATA) + "/" + name; }
+
+}  // namespace verdalix::test
+
+namespace verdalix::test {
+
+std::string inputFileText(const std::map<int, std::string>& replacements)
+{
+    std::vector<std::string> lines = {"Trave 40x60 - esempio", "400", "600", "45", "55", "1200", "2000", "450", "35",
+                                      "-1200", "250", "5", "1", "-0.0035", "0.01", "0.85", "CSV"};
+    for (const auto& [number, text] : replacements)
+        lines.at(static_cast<std::size_t>(number - 1)) = text;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
 
 }  // namespace verdalix::test

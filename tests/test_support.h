@@ -26,3 +26,13 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string dataFile(const std::string& name);
 
 }  // namespace verdalix::test
+
+#include <map>
+
+namespace verdalix::test {
+
+// The reference section's input file (b 400, H 600, ..., CSV) with some of its 17
+// lines (numbered from 1) replaced; lines end with CR LF.
+std::string inputFileText(const std::map<int, std::string>& replacements = {});
+
+}  // namespace verdalix::test

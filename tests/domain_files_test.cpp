@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/domain.h"
+#include "app/input_file.h"
+#include "output/domain_files.h"
+#include "runtime/run_error.h"
+#include "test_support.h"
+
+using namespace verdalix;
+namespace fs = std::filesystem;
+
+namespace {
+
+SectionData referenceSection() { return *readInputFile(test::dataFile("reference.txt")); }
+
+std::string failureOf(void (*write)(const SectionData&, const DomainTable&, const std::string&))
+{
+    try {
+        write(SectionData{}, DomainTable{}, kCsvFileName);
+    } catch (const RunError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(DomainFiles, ReferenceSectionWritesTheGoldenBytes)
+{
+    test::ScratchDirectory dir;
+    const SectionData section = referenceSection();
+    const DomainTable table = ComputeDomain(section).table;
+    WriteDomainCsv(section, table);
+    WriteExchangeFile(section, table);
+    EXPECT_EQ(test::readBytes(kCsvFileName), test::readBytes(test::dataFile("reference.csv")));
+    EXPECT_EQ(test::readBytes(kExchangeFileName), test::readBytes(test::dataFile("reference.tmp")));
+}
+
+TEST(DomainFiles, TitleIsWrittenByteForByteAfterTheFixedText)
+{
+    DomainTable table;
+    EXPECT_EQ(domainCsvText("", table).substr(0, 31), "Dominio N-M per il progetto: \r\n");
+    EXPECT_EQ(domainCsvText("a;b \xE8", table).substr(0, 36), "Dominio N-M per il progetto: a;b \xE8\r\n");
+}
+
+TEST(DomainFiles, CsvRowHoldsTheNodeNumberAndTwoFields)
+{
+    DomainTable table;
+    table.node(3).Nrd = -12.5L;
+    table.node(3).Mrd = 56.7L;
+    const std::string text = domainCsvText("T", table);
+    const std::string row = "3;" + std::string(13, ' ') + "-12.500;" + std::string(14, ' ') + "56.700\r\n";
+    EXPECT_EQ(row.size(), 43u + 2u);
+    EXPECT_NE(text.find("\r\n" + row), std::string::npos);
+    EXPECT_NE(text.find("\r\n12;" + std::string(15, ' ') + "0.000;" + std::string(15, ' ') + "0.000\r\n"),
+              std::string::npos);
+}
+
+TEST(DomainFiles, ExchangeLinesAreTwoFieldsAndTouchWhenAValueFillsItsField)
+{
+    SectionData section;
+    section.Nsd = 250;
+    section.Msd = -12.5L;
+    section.scaleN = -1e14L;
+    section.scaleM = -1e14L;
+    const std::string text = exchangeFileText(section, DomainTable{});
+    EXPECT_EQ(text.substr(0, 42), std::string(13, ' ') + "250.000" + std::string(13, ' ') + "-12.500\r\n");
+    EXPECT_EQ(text.size(), 13u * 42u + 42u);
+    EXPECT_EQ(text.substr(13 * 42), "-100000000000000.000-100000000000000.000\r\n");
+}
+
+TEST(DomainFiles, AnExistingFileIsTruncated)
+{
+    test::ScratchDirectory dir;
+    test::writeBytes(kExchangeFileName, std::string(5000, 'x'));
+    WriteExchangeFile(SectionData{}, DomainTable{});
+    EXPECT_EQ(test::readBytes(kExchangeFileName).size(), 14u * 42u);
+}
+
+TEST(DomainFiles, AFolderInTheFilesPlaceIsAccessDenied)
+{
+    test::ScratchDirectory dir;
+    fs::create_directory(kCsvFileName);
+    EXPECT_EQ(failureOf(WriteDomainCsv), "Access denied");
+}
+
+TEST(DomainFiles, AFullDiskIsDiskFull)
+{
+    test::ScratchDirectory dir;
+    fs::create_symlink("/dev/full", kCsvFileName);
+    EXPECT_EQ(failureOf(WriteDomainCsv), "Disk Full");
+    EXPECT_EQ(failureOf(WriteExchangeFile), "Disk Full");
+}
+
+TEST(DomainFiles, AMissingFolderIsPathNotFound)
+{
+    test::ScratchDirectory dir;
+    EXPECT_THROW(WriteDomainCsv(SectionData{}, DomainTable{}, "nowhere/file.csv"), RunError);
+}

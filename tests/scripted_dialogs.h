@@ -1,0 +1,66 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+
+namespace verdalix::test {
+
+enum class BoxKind { Warning, Information, Plain, AbortIgnore, Error };
+
+struct ShownBox {
+    BoxKind kind;
+    std::string text;
+    bool operator==(const ShownBox&) const = default;
+};
+
+// Records every box and answers Abort/Ignore and error boxes from a script
+// (default: Ignore and Ok); records the end of the process instead of ending it.
+class ScriptedDialogs : public Dialogs {
+public:
+    std::vector<ShownBox> shown;
+    std::deque<DialogAnswer> answers;
+    std::vector<int> exitCodes;
+    std::vector<ShownBox> shownAfterExit;
+
+    void warning(const std::string& text) override { record(BoxKind::Warning, text); }
+    void information(const std::string& text) override { record(BoxKind::Information, text); }
+    void plain(const std::string& text) override { record(BoxKind::Plain, text); }
+    DialogAnswer warningAbortIgnore(const std::string& text) override
+    {
+        record(BoxKind::AbortIgnore, text);
+        return next(DialogAnswer::Ignore);
+    }
+    DialogAnswer errorBox(const std::string& text) override
+    {
+        record(BoxKind::Error, text);
+        return next(DialogAnswer::Ok);
+    }
+    void endProcess(int code) override { exitCodes.push_back(code); }
+
+    void clear() { shown.clear(); }
+
+private:
+    void record(BoxKind kind, const std::string& text)
+    {
+        (exitCodes.empty() ? shown : shownAfterExit).push_back({kind, text});
+    }
+    DialogAnswer next(DialogAnswer fallback)
+    {
+        if (answers.empty())
+            return fallback;
+        DialogAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+inline void PrintTo(const ShownBox& box, std::ostream* os)
+{
+    static const char* names[] = {"warning", "information", "plain", "abort/ignore", "error"};
+    *os << names[static_cast<int>(box.kind)] << ": " << box.text;
+}
+
+}  // namespace verdalix::test

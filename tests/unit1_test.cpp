@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/qt_dialogs.h"
+#include "app/unit1.h"
+#include "output/domain_files.h"
+#include "plot/drawing_extents.h"
+#include "plot/unit2.h"
+#include "scripted_dialogs.h"
+#include "test_support.h"
+
+using namespace verdalix;
+using test::BoxKind;
+using test::ShownBox;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kErrorLines = "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+
+std::vector<TForm2*> shownPlotWindows()
+{
+    std::vector<TForm2*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* plot = qobject_cast<TForm2*>(widget); plot != nullptr && plot->isVisible())
+            windows.push_back(plot);
+    return windows;
+}
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setDrawingExtentsOverride(DrawingExtents{639, 479});
+        test::writeBytes("dati.txt", test::inputFileText());
+        form = std::make_unique<TForm1>(values, dialogs);
+        form->show();
+    }
+    void TearDown() override
+    {
+        for (TForm2* window : shownPlotWindows())
+            delete window;
+        setDrawingExtentsOverride(std::nullopt);
+    }
+
+    // "on"/"off" of LoadInput, PreVerifica, Disegno.
+    std::string steps() const
+    {
+        const auto flag = [](const QPushButton* b) { return b->isEnabled() ? "on" : "off"; };
+        return std::string(flag(form->LoadInput)) + " " + flag(form->PreVerifica) + " " + flag(form->Disegno);
+    }
+    void typeName(const QString& name) { QTest::keyClicks(form->NameInput, name); }
+    void clearName()
+    {
+        form->NameInput->selectAll();
+        QTest::keyClick(form->NameInput, Qt::Key_Backspace);
+    }
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void loadFile(const std::string& name, const std::string& bytes)
+    {
+        test::writeBytes(name, bytes);
+        form->NameInput->setText(QString::fromStdString(name));
+        click(form->LoadInput);
+    }
+    // Steps 1 and 2 on the reference section: point inside, state 3.
+    void reachState3()
+    {
+        typeName("dati.txt");
+        click(form->LoadInput);
+        click(form->PreVerifica);
+        ASSERT_EQ(steps(), "on on on");
+        dialogs.clear();
+    }
+
+    test::ScratchDirectory dir;
+    Unit1Values values;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, AtStartOnlyTheNameBoxAndExitAreEnabled)
+{
+    EXPECT_EQ(steps(), "off off off");
+    EXPECT_TRUE(form->ButChiudi->isEnabled());
+    EXPECT_TRUE(form->NameInput->isEnabled());
+    EXPECT_TRUE(form->NameInput->text().isEmpty());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindow, TypingEnablesLoadOnlyAndEmptyingDisablesAllSteps)
+{
+    typeName("d");
+    EXPECT_EQ(steps(), "on off off");
+    QTest::keyClick(form->NameInput, Qt::Key_Backspace);
+    EXPECT_EQ(steps(), "off off off");
+}
+
+TEST_F(MainWindow, ABlankIsANameAndReportsAMissingFile)
+{
+    typeName(" ");
+    EXPECT_EQ(steps(), "on off off");
+    click(form->LoadInput);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Warning, texts::kFileMissing}}));
+    EXPECT_EQ(steps(), "on off off");
+}
+
+TEST_F(MainWindow, LoadingTheReferenceFileConfirmsAndEnablesThePreCheck)
+{
+    typeName("dati.txt");
+    click(form->LoadInput);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Plain, "File di input letto correttamente"},
+                                                    {BoxKind::Information, "Verrà generato il file di Excel (*.CSV)."}}));
+    EXPECT_EQ(steps(), "on on off");
+    EXPECT_EQ(values.sectionData.title, "Trave 40x60 - esempio");
+    EXPECT_EQ(values.sectionData.alpha_c, 0.85L);
+}
+
+TEST_F(MainWindow, AnotherFlagSaysNoSpreadsheet)
+{
+    loadFile("csv-no.txt", test::inputFileText({{17, "Csv"}}));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1], (ShownBox{BoxKind::Information, "Non verrà generato il file di Excel (*.CSV)."}));
+}
+
+TEST_F(MainWindow, AFolderIsReportedLikeAMissingFile)
+{
+    fs::create_directory("cartella");
+    typeName("cartella");
+    click(form->LoadInput);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Warning, texts::kFileMissing}}));
+    EXPECT_EQ(steps(), "on off off");
+}
+
+TEST_F(MainWindow, AFailedLoadShowsTheErrorBoxAndKeepsTheEarlierData)
+{
+    typeName("dati.txt");
+    click(form->LoadInput);
+    const SectionData before = values.sectionData;
+    dialogs.clear();
+    loadFile("rotto.txt", test::inputFileText({{1, "Altro"}, {2, "300"}, {12, "12,5"}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Invalid input." + kErrorLines}}));
+    EXPECT_EQ(values.sectionData, before);
+    EXPECT_EQ(steps(), "on on off");
+    EXPECT_TRUE(dialogs.exitCodes.empty());
+}
+
+TEST_F(MainWindow, AFailedLoadInStateOneEnablesNothing)
+{
+    loadFile("vuoto.txt", "");
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Invalid input." + kErrorLines}}));
+    EXPECT_EQ(steps(), "on off off");
+}
+
+TEST_F(MainWindow, AbortInTheErrorBoxEndsTheProgram)
+{
+    dialogs.answers.push_back(DialogAnswer::Abort);
+    loadFile("vuoto.txt", "");
+    EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
+}
+
+TEST_F(MainWindow, AnInsidePointIsConfirmedAndEnablesTheDrawingStep)
+{
+    typeName("dati.txt");
+    click(form->LoadInput);
+    dialogs.clear();
+    click(form->PreVerifica);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kPointInside}}));
+    EXPECT_EQ(steps(), "on on on");
+    EXPECT_NEAR(static_cast<double>(values.domain.node(4).Mrd), 581.534, 0.0005);
+}
+
+TEST_F(MainWindow, RenamingKeepsTheStepsAndEmptyingTheNameResetsThem)
+{
+    reachState3();
+    typeName("x");
+    EXPECT_EQ(steps(), "on on on");
+    clearName();
+    EXPECT_EQ(steps(), "off off off");
+    typeName("dati.txt");
+    EXPECT_EQ(steps(), "on off off");
+}
+
+TEST_F(MainWindow, ALaterLoadLeavesTheDrawingStepEnabled)
+{
+    reachState3();
+    loadFile("altro.txt", test::inputFileText({{10, "-100"}}));
+    EXPECT_EQ(steps(), "on on on");
+}
+
+TEST_F(MainWindow, AbortOnAnOutsidePointEndsTheProgramAtOnce)
+{
+    test::writeBytes(kExchangeFileName, "earlier");
+    loadFile("fuori.txt", test::inputFileText({{10, "2000"}}));
+    dialogs.clear();
+    dialogs.answers.push_back(DialogAnswer::Abort);
+    click(form->PreVerifica);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::AbortIgnore, texts::kPointOutside}}));
+    EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(dialogs.shownAfterExit.empty());
+    EXPECT_EQ(steps(), "on on off");
+    EXPECT_EQ(test::readBytes(kExchangeFileName), "earlier");
+}
+
+class OutsidePoint : public MainWindow, public testing::WithParamInterface<DialogAnswer> {};
+
+TEST_P(OutsidePoint, IgnoreOrADismissedBoxGoesOnToTheDrawingStep)
+{
+    loadFile("fuori.txt", test::inputFileText({{11, "-600"}}));
+    dialogs.clear();
+    dialogs.answers.push_back(GetParam());
+    click(form->PreVerifica);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::AbortIgnore, texts::kPointOutside}}));
+    EXPECT_TRUE(dialogs.exitCodes.empty());
+    EXPECT_EQ(steps(), "on on on");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OutsidePoint, testing::Values(DialogAnswer::Ignore, DialogAnswer::Cancel));
+
+TEST_F(MainWindow, AnArithmeticErrorShowsOnlyTheErrorBoxAndKeepsTheNodes)
+{
+    reachState3();
+    const DomainTable before = values.domain;
+    const DesignValues designBefore = values.designValues;
+    loadFile("zero.txt", test::inputFileText({{3, "55"}}));  // H equal to c2: d = 0
+    form->NameInput->setText("zero.txt");
+    dialogs.clear();
+    click(form->PreVerifica);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Division by zero." + kErrorLines}}));
+    EXPECT_EQ(values.domain, before);
+    EXPECT_EQ(values.designValues, designBefore);
+    EXPECT_EQ(steps(), "on on on");
+}
+
+TEST_F(MainWindow, AnArithmeticErrorInStateTwoLeavesTheDrawingStepDisabled)
+{
+    loadFile("zero.txt", test::inputFileText({{3, "55"}}));
+    click(form->PreVerifica);
+    EXPECT_EQ(dialogs.shown.back().kind, BoxKind::Error);
+    EXPECT_EQ(steps(), "on on off");
+}
+
+TEST_F(MainWindow, DrawingStepWritesBothFilesAndOpensAWindowEachPress)
+{
+    reachState3();
+    click(form->Disegno);
+    const std::string csv = test::readBytes(kCsvFileName);
+    const std::string exchange = test::readBytes(kExchangeFileName);
+    EXPECT_EQ(csv, test::readBytes(test::dataFile("reference.csv")));
+    EXPECT_EQ(exchange, test::readBytes(test::dataFile("reference.tmp")));
+    ASSERT_EQ(shownPlotWindows().size(), 1u);
+    click(form->Disegno);
+    EXPECT_EQ(shownPlotWindows().size(), 2u);
+    EXPECT_EQ(test::readBytes(kCsvFileName), csv);
+    EXPECT_EQ(test::readBytes(kExchangeFileName), exchange);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(steps(), "on on on");
+    // Closing one plot window leaves the other and the main window.
+    shownPlotWindows().front()->close();
+    EXPECT_EQ(shownPlotWindows().size(), 1u);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(dialogs.exitCodes.empty());
+}
+
+TEST_F(MainWindow, WithoutTheFlagAnEarlierSpreadsheetIsLeftAlone)
+{
+    test::writeBytes(kCsvFileName, "earlier");
+    test::writeBytes("dati.txt", test::inputFileText({{17, " CSV"}}));
+    reachState3();
+    click(form->Disegno);
+    EXPECT_EQ(test::readBytes(kCsvFileName), "earlier");
+    EXPECT_TRUE(fs::exists(kExchangeFileName));
+}
+
+TEST_F(MainWindow, ASpreadsheetFailureOpensNoWindowAndLeavesTheExchangeFile)
+{
+    reachState3();
+    fs::create_directory(kCsvFileName);
+    test::writeBytes(kExchangeFileName, "earlier");
+    click(form->Disegno);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Access denied." + kErrorLines}}));
+    EXPECT_TRUE(shownPlotWindows().empty());
+    EXPECT_EQ(test::readBytes(kExchangeFileName), "earlier");
+    EXPECT_EQ(steps(), "on on on");
+}
+
+TEST_F(MainWindow, AnExchangeFailureComesAfterTheWindowIsShown)
+{
+    reachState3();
+    fs::create_symlink("/dev/full", kExchangeFileName);
+    click(form->Disegno);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Disk Full." + kErrorLines}}));
+    EXPECT_EQ(shownPlotWindows().size(), 1u);
+    EXPECT_EQ(test::readBytes(kCsvFileName), test::readBytes(test::dataFile("reference.csv")));
+}
+
+TEST_F(MainWindow, ExitSaysSoDeletesTheExchangeFileAndEnds)
+{
+    reachState3();
+    click(form->Disegno);
+    ASSERT_TRUE(fs::exists(kExchangeFileName));
+    dialogs.clear();
+    click(form->ButChiudi);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kProgramStops}}));
+    EXPECT_FALSE(fs::exists(kExchangeFileName));
+    EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
+}
+
+TEST_F(MainWindow, ExitWithoutAnExchangeFileShowsNothingElse)
+{
+    click(form->ButChiudi);
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kProgramStops}}));
+    EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
+}
+
+TEST_F(MainWindow, ClosingTheMainWindowEndsTheProgramAndLeavesTheExchangeFile)
+{
+    reachState3();
+    click(form->Disegno);
+    form->close();
+    EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(fs::exists(kExchangeFileName));
+}
+
+TEST_F(MainWindow, DesignMatchesTheLayout)
+{
+    EXPECT_EQ(form->objectName(), "Form1");
+    EXPECT_EQ(form->windowTitle().left(52), "METODO STATI LIMITE ULTIMO - Dominio N-M.   (v. 2.0)");
+    EXPECT_EQ(form->size(), QSize(627, 345));
+    EXPECT_EQ(form->pos(), QPoint(21, 19));
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(217, 255, 255));
+
+    struct Control {
+        const char* name;
+        QRect geometry;
+        const char* text;
+        int pixelSize;
+        bool bold;
+    };
+    const Control controls[] = {
+        {"ddd", {8, 8, 361, 19}, "1° STEP - Caricare e controllare il file di input dei dati.", 16, true},
+        {"Label1", {8, 40, 234, 19}, "Inserire il nome del file di input dei dati:", 16, false},
+        {"NameInput", {256, 32, 360, 27}, "", 16, false},
+        {"LoadInput", {8, 64, 250, 49}, "CARICA E CONTROLLA IL FILE DI INPUT", 13, false},
+        {"ddd1", {8, 128, 270, 19}, "2° STEP - Pre-verifica sul Dominio N-M.", 16, true},
+        {"PreVerifica", {8, 160, 249, 53}, "PRE-VERIFICA DISEGNO DOMINIO N-M", 13, false},
+        {"ddd2", {8, 224, 224, 19}, "3° STEP - Disegno Dominio N-M.", 16, true},
+        {"Disegno", {8, 248, 249, 53}, "APRI FINESTRA DISEGNO DOMINIO N-M", 13, false},
+        {"ButChiudi", {510, 248, 106, 53}, "EXIT", 16, false},
+        {"Label2", {0, 320, 616, 19}, nullptr, 16, false},
+    };
+    for (const Control& c : controls) {
+        auto* widget = form->findChild<QWidget*>(c.name);
+        ASSERT_NE(widget, nullptr) << c.name;
+        EXPECT_EQ(widget->geometry(), c.geometry) << c.name;
+        EXPECT_EQ(widget->font().pixelSize(), c.pixelSize) << c.name;
+        EXPECT_EQ(widget->font().bold(), c.bold) << c.name;
+        if (c.text == nullptr)
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            text = button->text();
+        else
+            text = qobject_cast<QLineEdit*>(widget)->text();
+        EXPECT_EQ(text.toStdString(), c.text) << c.name;
+    }
+    EXPECT_EQ(form->Label2->font().family(), "Bookman Old Style");
+    EXPECT_TRUE(form->Label2->font().italic());
+    EXPECT_EQ(form->NameInput->font().family(), "Consolas");
+    EXPECT_EQ(form->LoadInput->font().family(), "Times New Roman");
+    EXPECT_EQ(form->LoadInput->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(form->ButChiudi->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(form->LoadInput->property("hint").toString(), "Avvia il pre-processore.");
+    EXPECT_EQ(form->ButChiudi->property("hint").toString(), "Chiudi il programma.");
+    EXPECT_EQ(form->NameInput->property("hint").toString(),
+              "Inserisci il nome del file di input come \"NOME.ESTENSIONE\".");
+    EXPECT_TRUE(form->LoadInput->toolTip().isEmpty());
+}
+
+TEST_F(MainWindow, TabOrderRunsLoadNameExitPreCheckDrawing)
+{
+    reachState3();
+    QWidget* expected[] = {form->LoadInput, form->NameInput, form->ButChiudi, form->PreVerifica, form->Disegno};
+    for (int i = 0; i < 4; ++i) {
+        QWidget* next = expected[i]->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, expected[i + 1]) << i;
+    }
+}
+
+// The real boxes: a timer answers them as a user would, so no test waits on one.
+class RealBoxes : public testing::Test {
+protected:
+    static void pressWhenOpen(int key)
+    {
+        QTimer::singleShot(0, [key] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            if (key == 0)
+                box->close();
+            else
+                QTest::keyClick(box, static_cast<Qt::Key>(key));
+        });
+    }
+    QtDialogs dialogs;
+};
+
+TEST_F(RealBoxes, AbortIgnoreAnswersAbortOnEnterAndCancelOnEscOrClose)
+{
+    pressWhenOpen(Qt::Key_Return);
+    EXPECT_EQ(dialogs.warningAbortIgnore("?"), DialogAnswer::Abort);
+    pressWhenOpen(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.warningAbortIgnore("?"), DialogAnswer::Cancel);
+    pressWhenOpen(0);
+    EXPECT_EQ(dialogs.warningAbortIgnore("?"), DialogAnswer::Cancel);
+}
+
+TEST_F(RealBoxes, ErrorBoxAnswersOkWhenDismissed)
+{
+    pressWhenOpen(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.errorBox("x"), DialogAnswer::Ok);
+    pressWhenOpen(0);
+    EXPECT_EQ(dialogs.errorBox("x"), DialogAnswer::Ok);
+}
+
+TEST_F(RealBoxes, PlainBoxCarriesTheApplicationTitle)
+{
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Verdalix");
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->text(), "File di input letto correttamente");
+        box->close();
+    });
+    dialogs.plain("File di input letto correttamente");
+}
