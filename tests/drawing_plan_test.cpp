@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "plot/drawing_plan.h"
+#include "test_support.h"
+
+using namespace verdalix;
+
+namespace {
+
+ExchangeValues referenceValues() { return parseExchangeData(test::readBytes(test::dataFile("reference.tmp"))); }
+
+const DrawingExtents k639x479{639, 479};
+
+LinePrimitive line(int x1, int y1, int x2, int y2, Pen pen) { return LinePrimitive{x1, y1, x2, y2, pen}; }
+TextPrimitive text(int x, int y, const char* s, TextFont font) { return TextPrimitive{x, y, s, font}; }
+
+}  // namespace
+
+namespace verdalix {
+// Found by argument-dependent lookup through the variant's alternatives.
+void PrintTo(const Primitive& p, std::ostream* os)
+{
+    if (const auto* l = std::get_if<LinePrimitive>(&p))
+        *os << "line (" << l->x1 << "," << l->y1 << ")-(" << l->x2 << "," << l->y2 << ") w" << l->pen.width
+            << (l->pen.dashed ? " dashed" : "");
+    else {
+        const auto& t = std::get<TextPrimitive>(p);
+        *os << "text (" << t.x << "," << t.y << ") '" << t.text << "' " << t.font.pointSize << "pt";
+    }
+}
+
+}  // namespace verdalix
+
+TEST(DrawingPlan, ReferenceDomainOn639By479DrawsTheHandWorkedList)
+{
+    // Origin (459, 227); nodes x = 459 + trunc(Nrd / 5), y = 227 - trunc(Mrd / 1).
+    const Pen axis{1, colours::kBlue, false}, outline{2, colours::kRed, false}, cross{2, colours::kGreen, false},
+        guide{1, colours::kWhite, true};
+    const TextFont title{colours::kYellow, 20, true}, axisName{colours::kAqua, 30, true},
+        guideValue{colours::kWhite, 15, true}, design{colours::kGreen, 20, true};
+    const int nodes[12][2] = {{709, 155}, {655, 86},   {381, -254}, {173, -354}, {-179, -92}, {-260, -12},
+                              {-532, 299}, {-309, 553}, {-242, 618}, {47, 808},   {256, 708},  {633, 247}};
+    std::vector<Primitive> expected = {
+        line(0, 227, 614, 227, axis),   line(459, 0, 459, 454, axis), line(614, 227, 589, 202, axis),
+        line(614, 227, 589, 252, axis), line(459, 0, 484, 25, axis),  line(459, 0, 434, 25, axis),
+    };
+    for (int k = 0; k < 12; ++k) {
+        const int* a = nodes[k];
+        const int* b = nodes[(k + 1) % 12];
+        expected.push_back(line(a[0], a[1], b[0], b[1], outline));
+    }
+    // Design point: (459 - 240, 227 - 250).
+    const std::vector<Primitive> rest = {
+        line(219, -33, 219, -13, cross),
+        line(209, -23, 229, -23, cross),
+        text(10, 50, "DOMINIO N [KN] - M [KN*m]", title),
+        text(574, 277, "N", axisName),
+        text(499, 5, "M", axisName),
+        line(173, -354, 459, -354, guide),
+        text(464, -369, "581", guideValue),
+        line(47, 808, 459, 808, guide),
+        text(464, 793, "-581", guideValue),
+        line(709, 155, 709, 227, guide),
+        text(709, 232, "1252", guideValue),
+        line(-532, 299, -532, 227, guide),
+        text(-537, 232, "-4956", guideValue),
+        text(20, 354, "Nsd [KN]: ", design),
+        text(225, 354, "-1200", design),
+        text(20, 394, "Msd [KN*m]: ", design),
+        text(225, 394, "250", design),
+    };
+    expected.insert(expected.end(), rest.begin(), rest.end());
+
+    const DrawingPlan plan = planDrawing(referenceValues(), k639x479);
+    EXPECT_FALSE(plan.error.has_value());
+    ASSERT_EQ(plan.items.size(), 35u);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(plan.items[i], expected[i]) << "element " << i + 1;
+}
+
+TEST(DrawingPlan, AZeroScaleLeavesOnlyTheAxesAndArrowHeads)
+{
+    ExchangeValues v = referenceValues();
+    v.scaleN = 0;
+    const DrawingPlan plan = planDrawing(v, k639x479);
+    EXPECT_EQ(plan.items.size(), 6u);
+    EXPECT_EQ(plan.error, "Division by zero");
+}
+
+TEST(DrawingPlan, ACoordinateBeyond32BitsStopsAtTheFirstElementThatUsesIt)
+{
+    ExchangeValues v = referenceValues();
+    v.Nsd = 1e12L;  // only the design cross and nothing before it uses the design point
+    DrawingPlan plan = planDrawing(v, k639x479);
+    EXPECT_EQ(plan.items.size(), 18u);
+    EXPECT_EQ(plan.error, "Range check error");
+
+    v = referenceValues();
+    v.Nrd[6] = 1e13L;  // node 7: the outline from node 6 to node 7 is element 12
+    plan = planDrawing(v, k639x479);
+    EXPECT_EQ(plan.items.size(), 11u);
+    EXPECT_EQ(plan.error, "Range check error");
+}
+
+TEST(DrawingPlan, ANodeOnAnAxisGivesAGuideOfZeroLengthAndStillItsLabel)
+{
+    ExchangeValues v = referenceValues();
+    v.Mrd[0] = 0;
+    const DrawingPlan plan = planDrawing(v, k639x479);
+    ASSERT_EQ(plan.items.size(), 35u);
+    EXPECT_EQ(plan.items[27], Primitive(line(709, 227, 709, 227, Pen{1, colours::kWhite, true})));
+    EXPECT_EQ(std::get<TextPrimitive>(plan.items[28]).text, "1252");
+}
