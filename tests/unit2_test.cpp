@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+#include "output/domain_files.h"
+#include "plot/drawing_extents.h"
+#include "plot/exchange_reader.h"
+#include "plot/unit2.h"
+#include "scripted_dialogs.h"
+#include "test_support.h"
+
+using namespace verdalix;
+using test::BoxKind;
+
+namespace {
+
+const std::string kErrorLines = "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+
+void writeExchange(const ExchangeValues& v)
+{
+    SectionData section;
+    section.Nsd = v.Nsd;
+    section.Msd = v.Msd;
+    section.scaleN = v.scaleN;
+    section.scaleM = v.scaleM;
+    DomainTable table;
+    for (int k = 1; k <= 12; ++k) {
+        table.node(k).Nrd = v.Nrd[static_cast<std::size_t>(k - 1)];
+        table.node(k).Mrd = v.Mrd[static_cast<std::size_t>(k - 1)];
+    }
+    WriteExchangeFile(section, table);
+}
+
+// The reference domain with the design point moved on screen, (219, 127), and node 4
+// just below the N axis so that its label's cell lies over the axis.
+ExchangeValues fixture()
+{
+    ExchangeValues v = parseExchangeData(test::readBytes(test::dataFile("reference.tmp")));
+    v.Msd = 100;
+    v.Mrd[3] = -8.5L;
+    return v;
+}
+
+bool near(const QImage& image, int x, int y, QColor colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixelColor(x + dx, y + dy) == colour)
+                return true;
+    return false;
+}
+
+bool anyPixel(const QImage& image, QColor colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+class PlotWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setDrawingExtentsOverride(DrawingExtents{639, 479});
+        window = std::make_unique<TForm2>(dialogs);
+        window->show();
+    }
+    void TearDown() override { setDrawingExtentsOverride(std::nullopt); }
+    void press() { QTest::mouseClick(window->DisegnaForm2, Qt::LeftButton); }
+    QImage picture() const { return window->canvas->picture(); }
+
+    test::ScratchDirectory dir;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<TForm2> window;
+};
+
+const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kGreen(0, 128, 0), kBlack(0, 0, 0);
+
+}  // namespace
+
+TEST_F(PlotWindow, DesignMatchesTheLayout)
+{
+    EXPECT_EQ(window->windowTitle(), "Dominio N-M [KN-KN*m]");
+    EXPECT_EQ(window->pos(), QPoint(25, 409));
+    EXPECT_EQ(window->size(), QSize(320, 240));
+    EXPECT_EQ(window->scrollArea->viewport()->size(), QSize(303, 223));
+    EXPECT_TRUE(window->scrollArea->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(window->scrollArea->verticalScrollBar()->isVisible());
+    EXPECT_EQ(window->scrollArea->horizontalScrollBar()->maximum(), 1906 - 303);
+    EXPECT_EQ(window->scrollArea->verticalScrollBar()->maximum(), 1016 - 223);
+    EXPECT_EQ(window->palette().color(QPalette::Window), kBlack);
+    EXPECT_EQ(window->PaintBox1->geometry(), QRect(11, 56, 1895, 960));
+
+    QPushButton* button = window->DisegnaForm2;
+    EXPECT_EQ(button->objectName(), "DisegnaForm2");
+    EXPECT_EQ(button->geometry(), QRect(11, 8, 173, 32));
+    EXPECT_EQ(button->text(), "RI-DISEGNA DOMINIO N-M");
+    EXPECT_EQ(button->font().family(), "Times New Roman");
+    EXPECT_EQ(button->font().pixelSize(), 13);
+    EXPECT_TRUE(button->font().bold());
+    EXPECT_EQ(button->palette().color(QPalette::Button), QColor(255, 255, 0));
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText), kRed);
+    EXPECT_EQ(button->property("hint").toString(), "Premi per disegnare il Dominio N-M.");
+    EXPECT_TRUE(button->toolTip().isEmpty());
+}
+
+TEST_F(PlotWindow, ItIsBlackUntilTheFirstPress)
+{
+    const QImage shown = window->canvas->grab(QRect(300, 300, 50, 50)).toImage();
+    EXPECT_FALSE(anyPixel(shown.convertToFormat(QImage::Format_RGB32), kBlue));
+    EXPECT_EQ(shown.pixelColor(10, 10), kBlack);
+    EXPECT_TRUE(picture().isNull());
+}
+
+TEST_F(PlotWindow, PressDrawsAxesOutlineCrossAndOpaqueLabels)
+{
+    writeExchange(fixture());
+    press();
+    EXPECT_TRUE(dialogs.shown.empty());
+    const QImage image = picture();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 640);
+    EXPECT_GE(image.height(), 480);
+    EXPECT_EQ(image.pixelColor(100, 227), kBlue);   // N axis
+    EXPECT_EQ(image.pixelColor(459, 400), kBlue);   // M axis
+    EXPECT_TRUE(near(image, 151, 758, kRed));       // outline from node 10 (47, 808) to node 11 (256, 708)
+    EXPECT_TRUE(near(image, 219, 120, kGreen));     // vertical stroke of the design cross
+    EXPECT_TRUE(near(image, 212, 127, kGreen));     // horizontal stroke
+    // The label of node 4 at (464, 220) covers the N axis with its black cell.
+    EXPECT_NE(image.pixelColor(465, 227), kBlue);
+    EXPECT_EQ(image.pixelColor(620, 227), kBlack);  // beyond the arrow head
+}
+
+TEST_F(PlotWindow, ARepaintShowsThePictureAgain)
+{
+    writeExchange(fixture());
+    press();
+    const QImage before = window->canvas->grab(QRect(0, 0, 640, 480)).toImage();
+    window->hide();
+    window->resize(500, 400);
+    window->show();
+    window->canvas->repaint();
+    const QImage after = window->canvas->grab(QRect(0, 0, 640, 480)).toImage();
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(after.pixelColor(100, 227), kBlue);
+}
+
+TEST_F(PlotWindow, ASecondPressDrawsOverTheFirst)
+{
+    ExchangeValues first = fixture();
+    writeExchange(first);
+    press();
+    ExchangeValues second = first;
+    second.scaleM = 2;  // the M axis halves: the old outline stays where it was
+    second.Msd = 0;
+    writeExchange(second);
+    press();
+    const QImage image = picture();
+    EXPECT_TRUE(near(image, 151, 758, kRed));
+    EXPECT_TRUE(near(image, 151, 492, kRed));  // node 10 (47, 517) to node 11 (256, 467)
+    EXPECT_TRUE(near(image, 219, 120, kGreen));
+    EXPECT_TRUE(near(image, 219, 220, kGreen));
+}
+
+TEST_F(PlotWindow, AMissingExchangeFileDrawsNothing)
+{
+    press();
+    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "File not found." + kErrorLines}}));
+    EXPECT_TRUE(picture().isNull());
+}
+
+TEST_F(PlotWindow, AZeroScaleLeavesTheAxesAndReportsTheError)
+{
+    ExchangeValues v = fixture();
+    v.scaleM = 0;
+    writeExchange(v);
+    press();
+    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "Division by zero." + kErrorLines}}));
+    const QImage image = picture();
+    EXPECT_EQ(image.pixelColor(100, 227), kBlue);
+    EXPECT_FALSE(anyPixel(image, kRed));
+}
