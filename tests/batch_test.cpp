@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/batch.h"
+#include "app/workflow.h"
+#include "output/domain_files.h"
+#include "test_support.h"
+
+using namespace verdalix;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the real program in the working directory, without a display.
+ProgramRun runProgram(const std::string& arguments)
+{
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                std::string(VERDALIX_EXECUTABLE) + "' " + arguments + " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = test::readBytes("stdout.txt");
+    run.err = test::readBytes("stderr.txt");
+    fs::remove("stdout.txt");
+    fs::remove("stderr.txt");
+    return run;
+}
+
+std::string lines(std::initializer_list<std::string> texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += text + "\n";
+    return joined;
+}
+
+class Batch : public testing::Test {
+protected:
+    test::ScratchDirectory dir;
+};
+
+}  // namespace
+
+TEST_F(Batch, AnInsidePointRunsAllStepsAndExitsZero)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    const ProgramRun run = runProgram("--batch dati.txt");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillBeWritten, texts::kPointInside}));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(test::readBytes(kCsvFileName), test::readBytes(test::dataFile("reference.csv")));
+    EXPECT_EQ(test::readBytes(kExchangeFileName), test::readBytes(test::dataFile("reference.tmp")));
+}
+
+TEST_F(Batch, AnOutsidePointIsIgnoredAndExitsOne)
+{
+    test::writeBytes("dati.txt", test::inputFileText({{10, "2000"}, {17, "no"}}));
+    const ProgramRun run = runProgram("--batch dati.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillNotBeWritten}));
+    EXPECT_EQ(run.err, lines({texts::kPointOutside}));
+    EXPECT_TRUE(fs::exists(kExchangeFileName));
+    EXPECT_FALSE(fs::exists(kCsvFileName));
+}
+
+struct FailureCase {
+    const char* name;
+    std::string input;     // written to dati.txt unless empty
+    const char* prepare;   // "csv-folder", "full-exchange" or ""
+    const char* arguments;
+    const char* message;   // standard error
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchFailure : public Batch, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(BatchFailure, ExitsTwoWithTheMessageOnStandardError)
+{
+    const FailureCase& c = GetParam();
+    if (!c.input.empty())
+        test::writeBytes("dati.txt", c.input);
+    if (std::string(c.prepare) == "csv-folder")
+        fs::create_directory(kCsvFileName);
+    if (std::string(c.prepare) == "full-exchange")
+        fs::create_symlink("/dev/full", kExchangeFileName);
+    const ProgramRun run = runProgram(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    if (std::string(c.prepare) == "csv-folder") {
+        EXPECT_FALSE(fs::exists(kExchangeFileName));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, BatchFailure,
+    testing::Values(
+        FailureCase{"MissingFile", "", "", "--batch assente.txt", "Il file indicato non esiste, controllare e riprovare.\n"},
+        FailureCase{"InvalidInput", test::inputFileText({{5, "55mm"}}), "", "--batch dati.txt", "Invalid input.\n"},
+        FailureCase{"ArithmeticError", test::inputFileText({{3, "55"}}), "", "--batch dati.txt", "Division by zero.\n"},
+        FailureCase{"CsvCannotBeCreated", test::inputFileText(), "csv-folder", "--batch dati.txt", "Access denied.\n"},
+        FailureCase{"DiskFull", test::inputFileText(), "full-exchange", "--batch dati.txt", "Disk Full.\n"},
+        FailureCase{"UnknownOption", "", "", "--frobnicate", "Uso: verdalix"},
+        FailureCase{"BatchWithoutFile", "", "", "--batch", "Uso: verdalix"},
+        FailureCase{"BadSize", test::inputFileText(), "", "--batch dati.txt --png a.png --size 10by10", "Uso:"},
+        FailureCase{"ZeroScalePicture", test::inputFileText({{13, "0"}}), "", "--batch dati.txt --png a.png",
+                    "Division by zero.\n"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Batch, HelpAndVersionExitZero)
+{
+    const ProgramRun help = runProgram("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--batch FILE"), std::string::npos);
+    const ProgramRun version = runProgram("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("verdalix ", 0), 0u);
+}
+
+TEST_F(Batch, ThePictureIsWrittenWithoutADisplay)
+{
+    test::writeBytes("dati.txt", test::inputFileText({{11, "100"}}));
+    const ProgramRun run = runProgram("--batch dati.txt --png dominio.png --size 640x480");
+    ASSERT_EQ(run.status, 0) << run.err;
+    QImage image;
+    ASSERT_TRUE(image.load("dominio.png"));
+    EXPECT_EQ(image.size(), QSize(640, 480));
+    EXPECT_EQ(image.pixelColor(100, 227), QColor(0, 0, 255));  // N axis, origin at (459, 227)
+    EXPECT_EQ(image.pixelColor(459, 400), QColor(0, 0, 255));  // M axis
+    EXPECT_EQ(image.pixelColor(219, 120), QColor(0, 128, 0));  // design cross at (219, 127)
+    EXPECT_EQ(image.pixelColor(630, 470), QColor(0, 0, 0));
+}
+
+TEST_F(Batch, ADrawingErrorWritesNoPicture)
+{
+    test::writeBytes("dati.txt", test::inputFileText({{12, "0"}}));
+    const ProgramRun run = runProgram("--batch dati.txt --png dominio.png");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(fs::exists("dominio.png"));
+}
+
+TEST(CommandLine, ParsesTheBatchOptions)
+{
+    CommandLine line = parseCommandLine({"--batch", "f.txt", "--png", "p.png", "--size", "800x600"});
+    ASSERT_EQ(line.kind, CommandKind::Batch);
+    EXPECT_EQ(line.batch.inputFile, "f.txt");
+    EXPECT_EQ(line.batch.pngFile, "p.png");
+    EXPECT_EQ(line.batch.width, 800);
+    EXPECT_EQ(line.batch.height, 600);
+    EXPECT_EQ(parseCommandLine({}).kind, CommandKind::Gui);
+    EXPECT_EQ(parseCommandLine({"--batch", "f", "--size", "800x600"}).kind, CommandKind::UsageError);
+    EXPECT_EQ(parseCommandLine({"--batch", "f", "--png", "p", "--size", "0x600"}).kind, CommandKind::UsageError);
+    EXPECT_EQ(parseCommandLine({"--batch", "f", "--png"}).kind, CommandKind::UsageError);
+}
