@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "app/fit_text.h"
 #include "app/handler_guard.h"
 #include "output/domain_files.h"
 #include "plot/unit2.h"
@@ -31,10 +32,13 @@ W* place(QWidget* parent, const char* name, int left, int top, int width, int he
     auto* widget = new W(parent);
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(left, top, width, height);
+    // Black texts; a disabled control keeps the style's greyed text.
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Text, Qt::black);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
     widget->setPalette(palette);
     return widget;
 }
@@ -103,6 +107,11 @@ void TForm1::buildDesign()
     Label2 = label(this, "Label2", 0, 320, 616, 19, "Verdalix - verifica allo SLU di sezioni rettangolari in c.a.");
     Label2->setFont(designFont("Bookman Old Style", 16, false, true));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+
+    for (QLabel* text : {ddd, Label1, ddd1, ddd2})
+        fitTextToWidth(text, text->text(), 0);
+    for (QPushButton* text : {LoadInput, PreVerifica, Disegno, ButChiudi})
+        fitTextToWidth(text, text->text(), 12);
 
     // Tab order: LoadInput, NameInput, ButChiudi, PreVerifica, Disegno.
     setTabOrder(LoadInput, NameInput);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "app/fit_text.h"
 #include "app/handler_guard.h"
 #include "output/domain_files.h"
 #include "plot/canvas_painter.h"
@@ -110,6 +111,7 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     font.setPixelSize(13);
     font.setBold(true);
     DisegnaForm2->setFont(font);
+    fitTextToWidth(DisegnaForm2, DisegnaForm2->text(), 12);
     QPalette yellow = DisegnaForm2->palette();
     yellow.setColor(QPalette::Button, Qt::yellow);
     yellow.setColor(QPalette::ButtonText, Qt::red);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -388,6 +389,16 @@ TEST_F(MainWindow, DesignMatchesTheLayout)
     EXPECT_EQ(form->NameInput->property("hint").toString(),
               "Inserisci il nome del file di input come \"NOME.ESTENSIONE\".");
     EXPECT_TRUE(form->LoadInput->toolTip().isEmpty());
+}
+
+TEST_F(MainWindow, EveryTextFitsWithinItsControl)
+{
+    for (QLabel* label : {form->ddd, form->Label1, form->ddd1, form->ddd2, form->Label2})
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+            << label->objectName().toStdString();
+    for (QPushButton* button : {form->LoadInput, form->PreVerifica, form->Disegno, form->ButChiudi})
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 8)
+            << button->objectName().toStdString();
 }
 
 TEST_F(MainWindow, TabOrderRunsLoadNameExitPreCheckDrawing)
