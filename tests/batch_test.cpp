@@ -78,10 +78,21 @@ TEST_F(Batch, AnOutsidePointIsIgnoredAndExitsOne)
 struct FailureCase {
     const char* name;
     std::string input;     // written to dati.txt unless empty
-    const char* prepare;   // "csv-folder", "full-exchange" or ""
+    const char* prepare;   // "csv-folder", "full-exchange", "input-folder" or ""
     const char* arguments;
     const char* message;   // standard error
 };
+
+std::string randomBytes()
+{
+    std::string bytes;
+    unsigned state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.push_back(static_cast<char>(state >> 16));
+    }
+    return "\x89PNG\r\n" + bytes;
+}
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -94,6 +105,8 @@ TEST_P(BatchFailure, ExitsTwoWithTheMessageOnStandardError)
         test::writeBytes("dati.txt", c.input);
     if (std::string(c.prepare) == "csv-folder")
         fs::create_directory(kCsvFileName);
+    if (std::string(c.prepare) == "input-folder")
+        fs::create_directory("cartella");
     if (std::string(c.prepare) == "full-exchange")
         fs::create_symlink("/dev/full", kExchangeFileName);
     const ProgramRun run = runProgram(c.arguments);
@@ -109,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"MissingFile", "", "", "--batch assente.txt", "Il file indicato non esiste, controllare e riprovare.\n"},
         FailureCase{"InvalidInput", test::inputFileText({{5, "55mm"}}), "", "--batch dati.txt", "Invalid input.\n"},
+        FailureCase{"InputIsAFolder", "", "input-folder", "--batch cartella", "Il file indicato non esiste"},
+        FailureCase{"EmptyFile", "", "", "--batch /dev/null", "Invalid input.\n"},
+        FailureCase{"RandomBytes", randomBytes(), "", "--batch dati.txt", "Invalid input.\n"},
+        FailureCase{"TenMegabytesInOneLine", std::string(10 << 20, 'x'), "", "--batch dati.txt", "Invalid input.\n"},
+        FailureCase{"HundredThousandDigits", test::inputFileText({{2, std::string(100000, '4')}}), "",
+                    "--batch dati.txt", "Invalid input.\n"},
+        FailureCase{"InfiniteStrength", test::inputFileText({{8, "Inf"}}), "", "--batch dati.txt",
+                    "Invalid floating point operation.\n"},
+        FailureCase{"NanPicture", test::inputFileText({{9, "NaN"}}), "", "--batch dati.txt --png a.png",
+                    "Invalid floating point operation.\n"},
         FailureCase{"ArithmeticError", test::inputFileText({{3, "55"}}), "", "--batch dati.txt", "Division by zero.\n"},
         FailureCase{"CsvCannotBeCreated", test::inputFileText(), "csv-folder", "--batch dati.txt", "Access denied.\n"},
         FailureCase{"DiskFull", test::inputFileText(), "full-exchange", "--batch dati.txt", "Disk Full.\n"},
@@ -118,6 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ZeroScalePicture", test::inputFileText({{13, "0"}}), "", "--batch dati.txt --png a.png",
                     "Division by zero.\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Batch, NotANumberRunsThroughAllStepsAsAnOutsidePoint)
+{
+    test::writeBytes("dati.txt", test::inputFileText({{9, "nan"}}));
+    const ProgramRun run = runProgram("--batch dati.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, lines({texts::kPointOutside}));
+    const std::string exchange = test::readBytes(kExchangeFileName);
+    // Rck NaN reaches the nodes with concrete (3 to 11); node 1 has only steel.
+    EXPECT_EQ(exchange.substr(0, 42), std::string(11, ' ') + "-1200.000" + std::string(13, ' ') + "250.000\r\n");
+    EXPECT_EQ(exchange.substr(42, 42), std::string(12, ' ') + "1252.174" + std::string(14, ' ') + "72.000\r\n");
+    EXPECT_EQ(exchange.substr(3 * 42, 42), std::string(17, ' ') + "Nan" + std::string(17, ' ') + "Nan\r\n");
+}
 
 TEST_F(Batch, HelpAndVersionExitZero)
 {
