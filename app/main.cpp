@@ -1,9 +1,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +10,7 @@
 #include "app/batch.h"
 #include "app/png_export.h"
 #include "app/qt_dialogs.h"
+#include "app/translation.h"
 #include "app/unit1.h"
 #include "plot/unit2.h"
 
@@ -33,21 +31,12 @@ int runPictureBatch(const BatchOptions& options, char* programName)
     });
 }
 
-void installTranslation(QApplication& application)
-{
-    auto* translator = new QTranslator(&application);
-    // Without the file the boxes keep Qt's English buttons.
-    if (translator->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
-
 int runWindows(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdalix"));
     QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
-    installTranslation(application);
+    installItalianTranslation();  // without the file the boxes keep English buttons
     // The main window ends the program, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/qt_dialogs.h"
+#include "app/translation.h"
 #include "app/unit1.h"
 #include "output/domain_files.h"
 #include "plot/drawing_extents.h"
@@ -459,4 +460,12 @@ TEST_F(RealBoxes, PlainBoxCarriesTheApplicationTitle)
         box->close();
     });
     dialogs.plain("File di input letto correttamente");
+}
+
+TEST(Translation, MessageBoxButtonsReadInItalian)
+{
+    ASSERT_TRUE(installItalianTranslation()) << "qtbase_it.qm is installed with the test tools";
+    const QString abort = QCoreApplication::translate("QPlatformTheme", "Abort");
+    EXPECT_FALSE(abort.isEmpty());
+    EXPECT_NE(abort, "Abort");
 }

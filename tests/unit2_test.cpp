@@ -176,6 +176,16 @@ TEST_F(PlotWindow, AMissingExchangeFileDrawsNothing)
     EXPECT_TRUE(picture().isNull());
 }
 
+TEST_F(PlotWindow, ATruncatedExchangeFileDrawsNothing)
+{
+    writeExchange(fixture());
+    std::string bytes = test::readBytes(kExchangeFileName);
+    test::writeBytes(kExchangeFileName, bytes.substr(0, bytes.size() - 42));
+    press();
+    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "Invalid input." + kErrorLines}}));
+    EXPECT_TRUE(picture().isNull());
+}
+
 TEST_F(PlotWindow, AZeroScaleLeavesTheAxesAndReportsTheError)
 {
     ExchangeValues v = fixture();
