@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
 #include <filesystem>
 #include <memory>
 
@@ -273,6 +274,17 @@ TEST_F(MainWindow, DrawingStepWritesBothFilesAndOpensAWindowEachPress)
     EXPECT_EQ(shownPlotWindows().size(), 1u);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(dialogs.exitCodes.empty());
+}
+
+TEST_F(MainWindow, AnItalianLocaleChangesNoNumberInTheFiles)
+{
+    if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)
+        GTEST_SKIP() << "it_IT.UTF-8 is not generated on this machine";
+    reachState3();
+    click(form->Disegno);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(test::readBytes(kCsvFileName), test::readBytes(test::dataFile("reference.csv")));
+    EXPECT_EQ(test::readBytes(kExchangeFileName), test::readBytes(test::dataFile("reference.tmp")));
 }
 
 TEST_F(MainWindow, WithoutTheFlagAnEarlierSpreadsheetIsLeftAlone)
