@@ -28,9 +28,6 @@ struct SectionData {
 };
 
 // The spreadsheet export is asked for by exactly "CSV" or "csv".
-inline bool csvRequested(const SectionData& data)
-{
-    return data.csvFlag == "CSV" || data.csvFlag == "csv";
-}
+inline bool csvRequested(const SectionData& data) { return data.csvFlag == "CSV" || data.csvFlag == "csv"; }
 
 }  // namespace verdalix

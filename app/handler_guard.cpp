@@ -16,8 +16,7 @@ std::string withFullStop(const std::string& message)
 
 std::string errorBoxText(const std::string& message)
 {
-    return withFullStop(message) +
-           "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+    return withFullStop(message) + "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
 }
 
 namespace {

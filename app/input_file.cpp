@@ -11,9 +11,9 @@ SectionData parseInputData(std::string_view bytes)
     SectionData data;
     data.title = reader.readLinePrefix(kTitleBytes);
     reader.skipLine();
-    for (long double* field : {&data.b, &data.H, &data.c1, &data.c2, &data.As1, &data.As2, &data.fyk,
-                               &data.Rck, &data.Nsd, &data.Msd, &data.scaleN, &data.scaleM, &data.eps_cu,
-                               &data.eps_su, &data.alpha_c}) {
+    for (long double* field :
+         {&data.b, &data.H, &data.c1, &data.c2, &data.As1, &data.As2, &data.fyk, &data.Rck, &data.Nsd, &data.Msd,
+          &data.scaleN, &data.scaleM, &data.eps_cu, &data.eps_su, &data.alpha_c}) {
         *field = reader.readNumber();
         reader.skipLine();
     }

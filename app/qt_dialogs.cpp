@@ -25,7 +25,10 @@ void QtDialogs::information(const std::string& text)
     showOk(QMessageBox::Information, QStringLiteral("Informazione"), text);
 }
 
-void QtDialogs::plain(const std::string& text) { showOk(QMessageBox::NoIcon, QCoreApplication::applicationName(), text); }
+void QtDialogs::plain(const std::string& text)
+{
+    showOk(QMessageBox::NoIcon, QCoreApplication::applicationName(), text);
+}
 
 DialogAnswer QtDialogs::warningAbortIgnore(const std::string& text)
 {

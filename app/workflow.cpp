@@ -16,8 +16,7 @@ bool loadInputStep(const std::string& fileName, Unit1Values& values, Dialogs& di
     }
     values.sectionData = std::move(*loaded);
     dialogs.plain(texts::kFileRead);
-    dialogs.information(csvRequested(values.sectionData) ? texts::kCsvWillBeWritten
-                                                         : texts::kCsvWillNotBeWritten);
+    dialogs.information(csvRequested(values.sectionData) ? texts::kCsvWillBeWritten : texts::kCsvWillNotBeWritten);
     return true;
 }
 

@@ -2,8 +2,25 @@
 // Run: build/ci/bench/domain_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "analysis/design_check.h"
 #include "analysis/domain.h"
+
+// Every heap allocation of the process is counted, to show the computation makes none.
+static std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -29,12 +46,14 @@ verdalix::SectionData referenceSection()
 void BM_DomainAndCheck(benchmark::State& state)
 {
     verdalix::SectionData section = referenceSection();
+    const long before = g_allocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(section);
         const verdalix::DomainResult result = verdalix::ComputeDomain(section);
         bool inside = verdalix::CheckDesignPoint(section.Nsd, section.Msd, result.table);
         benchmark::DoNotOptimize(inside);
     }
+    state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
 }
 BENCHMARK(BM_DomainAndCheck);
 

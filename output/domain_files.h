@@ -20,8 +20,7 @@ std::string exchangeFileText(const SectionData& section, const DomainTable& tabl
 
 // Write the files named above in the working directory (or at path); failures throw
 // RunError with the run-time message.
-void WriteDomainCsv(const SectionData& section, const DomainTable& table,
-                    const std::string& path = kCsvFileName);
+void WriteDomainCsv(const SectionData& section, const DomainTable& table, const std::string& path = kCsvFileName);
 void WriteExchangeFile(const SectionData& section, const DomainTable& table,
                        const std::string& path = kExchangeFileName);
 

@@ -36,9 +36,6 @@ std::string ioErrorMessage(int err, IoDirection direction)
     }
 }
 
-void throwIoError(int err, IoDirection direction)
-{
-    throw RunError(ioErrorMessage(err, direction));
-}
+void throwIoError(int err, IoDirection direction) { throw RunError(ioErrorMessage(err, direction)); }
 
 }  // namespace verdalix

@@ -78,8 +78,7 @@ std::optional<long double> parseNumber(std::string_view text)
         body.remove_prefix(1);
     }
     if (equalsWord(body, "inf"))
-        return negative ? -std::numeric_limits<long double>::infinity()
-                        : std::numeric_limits<long double>::infinity();
+        return negative ? -std::numeric_limits<long double>::infinity() : std::numeric_limits<long double>::infinity();
     if (equalsWord(body, "nan"))
         return std::numeric_limits<long double>::quiet_NaN();
     if (!isDecimalSyntax(body))

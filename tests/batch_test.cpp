@@ -77,10 +77,10 @@ TEST_F(Batch, AnOutsidePointIsIgnoredAndExitsOne)
 
 struct FailureCase {
     const char* name;
-    std::string input;     // written to dati.txt unless empty
-    const char* prepare;   // "csv-folder", "full-exchange", "input-folder" or ""
+    std::string input;    // written to dati.txt unless empty
+    const char* prepare;  // "csv-folder", "full-exchange", "input-folder" or ""
     const char* arguments;
-    const char* message;   // standard error
+    const char* message;  // standard error
 };
 
 std::string randomBytes()
@@ -120,7 +120,8 @@ TEST_P(BatchFailure, ExitsTwoWithTheMessageOnStandardError)
 INSTANTIATE_TEST_SUITE_P(
     Failures, BatchFailure,
     testing::Values(
-        FailureCase{"MissingFile", "", "", "--batch assente.txt", "Il file indicato non esiste, controllare e riprovare.\n"},
+        FailureCase{"MissingFile", "", "", "--batch assente.txt",
+                    "Il file indicato non esiste, controllare e riprovare.\n"},
         FailureCase{"InvalidInput", test::inputFileText({{5, "55mm"}}), "", "--batch dati.txt", "Invalid input.\n"},
         FailureCase{"InputIsAFolder", "", "input-folder", "--batch cartella", "Il file indicato non esiste"},
         FailureCase{"EmptyFile", "", "", "--batch /dev/null", "Invalid input.\n"},
@@ -177,6 +178,21 @@ TEST_F(Batch, ThePictureIsWrittenWithoutADisplay)
     EXPECT_EQ(image.pixelColor(459, 400), QColor(0, 0, 255));  // M axis
     EXPECT_EQ(image.pixelColor(219, 120), QColor(0, 128, 0));  // design cross at (219, 127)
     EXPECT_EQ(image.pixelColor(630, 470), QColor(0, 0, 0));
+}
+
+TEST_F(Batch, TheExamplePictureIsFullHdWithItsAxesAndDesignPoint)
+{
+    fs::copy_file(VERDALIX_EXAMPLE, "esempio.txt");
+    const ProgramRun run = runProgram("--batch esempio.txt --png dominio.png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    QImage image;
+    ASSERT_TRUE(image.load("dominio.png"));
+    // 1920 x 1080: extents 1894 x 1054, origin (1419, 527); scales 5 and 1.25.
+    EXPECT_EQ(image.size(), QSize(1920, 1080));
+    EXPECT_EQ(image.pixelColor(100, 527), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(1419, 1000), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(1179, 320), QColor(0, 128, 0));  // design point (1179, 327)
+    EXPECT_EQ(image.pixelColor(1900, 1070), QColor(0, 0, 0));
 }
 
 TEST_F(Batch, ADrawingErrorWritesNoPicture)

@@ -36,7 +36,6 @@ struct PointCase {
 
 void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 
-
 class DesignPoint : public testing::TestWithParam<PointCase> {};
 
 TEST_P(DesignPoint, IsInsideOnlyWithinTheFourLimits)

@@ -40,10 +40,9 @@ TEST(Domain, ReferenceSectionGivesTheIndependentlyComputedNodes)
 {
     // Nrd [kN] and Mrd [kN*m] of nodes 1..12, worked out independently.
     const char* expected[12][2] = {
-        {"1252.174", "72.000"},    {"980.774", "141.207"},    {"-393.055", "481.807"},
-        {"-1433.918", "581.534"},  {"-3193.089", "319.369"},  {"-3596.274", "239.476"},
-        {"-4956.049", "-72.000"},  {"-3843.984", "-326.853"}, {"-3506.133", "-391.369"},
-        {"-2060.005", "-581.534"}, {"-1019.142", "-481.807"}, {"873.235", "-20.840"},
+        {"1252.174", "72.000"},    {"980.774", "141.207"},    {"-393.055", "481.807"},   {"-1433.918", "581.534"},
+        {"-3193.089", "319.369"},  {"-3596.274", "239.476"},  {"-4956.049", "-72.000"},  {"-3843.984", "-326.853"},
+        {"-3506.133", "-391.369"}, {"-2060.005", "-581.534"}, {"-1019.142", "-481.807"}, {"873.235", "-20.840"},
     };
     const DomainResult result = ComputeDomain(referenceSection());
     for (int k = 1; k <= 12; ++k) {
@@ -138,7 +137,6 @@ struct ZeroDivisor {
 
 void PrintTo(const ZeroDivisor& c, std::ostream* os) { *os << c.name; }
 
-
 class ArithmeticError : public testing::TestWithParam<ZeroDivisor> {};
 
 TEST_P(ArithmeticError, EndsTheComputationWithItsMessage)
@@ -155,17 +153,46 @@ TEST_P(ArithmeticError, EndsTheComputationWithItsMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     ZeroDivisors, ArithmeticError,
-    testing::Values(
-        ZeroDivisor{"HEqualsC2", [](SectionData& s) { s.H = s.c2; }, "Division by zero"},
-        ZeroDivisor{"HZero", [](SectionData& s) { s.H = 0; s.c2 = -10; }, "Division by zero"},
-        ZeroDivisor{"Node3", [](SectionData& s) { s.eps_su = -0.0035L; }, "Division by zero"},
-        ZeroDivisor{"Node4", [](SectionData& s) { s.fyk = -450; s.eps_cu = kYieldStrain; }, "Division by zero"},
-        ZeroDivisor{"Node4ZeroOverZero", [](SectionData& s) { s.eps_cu = 0; s.fyk = 0; }, "Invalid floating point operation"},
-        ZeroDivisor{"Node10", [](SectionData& s) { s.eps_cu = kYieldStrain; }, "Division by zero"},
-        ZeroDivisor{"Node11", [](SectionData& s) { s.eps_cu = 0.01L; }, "Division by zero"},
-        ZeroDivisor{"ZeroOverZero", [](SectionData& s) { s.H = s.c2; s.c1 = 0; }, "Invalid floating point operation"},
-        ZeroDivisor{"InfinityLessInfinity", [](SectionData& s) { s.H = HUGE_VALL; s.c2 = HUGE_VALL; }, "Invalid floating point operation"},
-        ZeroDivisor{"Overflow", [](SectionData& s) { s.Rck = 1e4930L; s.alpha_c = 1e10L; }, "Floating point overflow"}),
+    testing::Values(ZeroDivisor{"HEqualsC2", [](SectionData& s) { s.H = s.c2; }, "Division by zero"},
+                    ZeroDivisor{"HZero",
+                                [](SectionData& s) {
+                                    s.H = 0;
+                                    s.c2 = -10;
+                                },
+                                "Division by zero"},
+                    ZeroDivisor{"Node3", [](SectionData& s) { s.eps_su = -0.0035L; }, "Division by zero"},
+                    ZeroDivisor{"Node4",
+                                [](SectionData& s) {
+                                    s.fyk = -450;
+                                    s.eps_cu = kYieldStrain;
+                                },
+                                "Division by zero"},
+                    ZeroDivisor{"Node4ZeroOverZero",
+                                [](SectionData& s) {
+                                    s.eps_cu = 0;
+                                    s.fyk = 0;
+                                },
+                                "Invalid floating point operation"},
+                    ZeroDivisor{"Node10", [](SectionData& s) { s.eps_cu = kYieldStrain; }, "Division by zero"},
+                    ZeroDivisor{"Node11", [](SectionData& s) { s.eps_cu = 0.01L; }, "Division by zero"},
+                    ZeroDivisor{"ZeroOverZero",
+                                [](SectionData& s) {
+                                    s.H = s.c2;
+                                    s.c1 = 0;
+                                },
+                                "Invalid floating point operation"},
+                    ZeroDivisor{"InfinityLessInfinity",
+                                [](SectionData& s) {
+                                    s.H = HUGE_VALL;
+                                    s.c2 = HUGE_VALL;
+                                },
+                                "Invalid floating point operation"},
+                    ZeroDivisor{"Overflow",
+                                [](SectionData& s) {
+                                    s.Rck = 1e4930L;
+                                    s.alpha_c = 1e10L;
+                                },
+                                "Floating point overflow"}),
     [](const testing::TestParamInfo<ZeroDivisor>& info) { return std::string(info.param.name); });
 
 TEST(Domain, NanInputPassesThroughWithoutAnError)

@@ -38,7 +38,7 @@ TEST(DrawingPlan, ReferenceDomainOn639By479DrawsTheHandWorkedList)
         guide{1, colours::kWhite, true};
     const TextFont title{colours::kYellow, 20, true}, axisName{colours::kAqua, 30, true},
         guideValue{colours::kWhite, 15, true}, design{colours::kGreen, 20, true};
-    const int nodes[12][2] = {{709, 155}, {655, 86},   {381, -254}, {173, -354}, {-179, -92}, {-260, -12},
+    const int nodes[12][2] = {{709, 155},  {655, 86},   {381, -254}, {173, -354}, {-179, -92}, {-260, -12},
                               {-532, 299}, {-309, 553}, {-242, 618}, {47, 808},   {256, 708},  {633, 247}};
     std::vector<Primitive> expected = {
         line(0, 227, 614, 227, axis),   line(459, 0, 459, 454, axis), line(614, 227, 589, 202, axis),

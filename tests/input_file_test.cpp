@@ -17,8 +17,8 @@ namespace {
 
 std::vector<std::string> baseLines()
 {
-    return {"Trave", "400", "600", "45", "55", "1200", "2000", "450", "35",
-            "-1200", "250", "5", "1", "-0.0035", "0.01", "0.85", "CSV"};
+    return {"Trave", "400", "600", "45", "55",      "1200", "2000", "450", "35",
+            "-1200", "250", "5",   "1",  "-0.0035", "0.01", "0.85", "CSV"};
 }
 
 std::string join(const std::vector<std::string>& lines, const std::string& eol = "\n", std::size_t count = 17)
@@ -54,7 +54,6 @@ struct ReaderCase {
 
 void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
-
 Expected with(void (*change)(Expected&))
 {
     Expected e;
@@ -78,7 +77,8 @@ std::vector<ReaderCase> readerCases()
     }
     cases.push_back({"TitleCutAt35Bytes", withLine(0, std::string(30, 'x') + "abcdefghij"),
                      with([](Expected& e) { e.title = std::string(30, 'x') + "abcde"; })});
-    cases.push_back({"TitleBlanksKept", withLine(0, "  Trave 1  "), with([](Expected& e) { e.title = "  Trave 1  "; })});
+    cases.push_back(
+        {"TitleBlanksKept", withLine(0, "  Trave 1  "), with([](Expected& e) { e.title = "  Trave 1  "; })});
     cases.push_back({"EmptyTitle", withLine(0, ""), with([](Expected& e) { e.title = ""; })});
     cases.push_back({"ByteOrderMarkStaysInTitle", "\xEF\xBB\xBF" + join(baseLines()),
                      with([](Expected& e) { e.title = "\xEF\xBB\xBFTrave"; })});
@@ -95,7 +95,8 @@ std::vector<ReaderCase> readerCases()
     cases.push_back({"CsvFlagFirstThreeBytes", withLine(16, "CSV; export"), Expected{}});
     cases.push_back({"CsvFlagLeadingBlank", withLine(16, " CSV"), with([](Expected& e) { e.csvFlag = " CS"; })});
     cases.push_back({"EndsAfterLine16", join(baseLines(), "\n", 16), with([](Expected& e) { e.csvFlag = ""; })});
-    cases.push_back({"EndsAfterLine16WithoutLineEnd", join(baseLines(), "\n", 16).substr(0, join(baseLines(), "\n", 16).size() - 1),
+    cases.push_back({"EndsAfterLine16WithoutLineEnd",
+                     join(baseLines(), "\n", 16).substr(0, join(baseLines(), "\n", 16).size() - 1),
                      with([](Expected& e) { e.csvFlag = ""; })});
     cases.push_back({"EndsRightAfterLine11", join(baseLines(), "\n", 11), std::nullopt});
     cases.push_back({"EmptyFile", "", std::nullopt});
@@ -111,9 +112,14 @@ std::vector<ReaderCase> readerCases()
         lines[2] = "";
         cases.push_back({"EmptyLineInPlaceOfANumber", join(lines), std::nullopt});
     }
-    cases.push_back({"CtrlZEndsTheTextBeforeTheFlag", join(baseLines(), "\n", 16) + "\x1a" "CSV\n",
+    cases.push_back({"CtrlZEndsTheTextBeforeTheFlag",
+                     join(baseLines(), "\n", 16) + "\x1a"
+                                                   "CSV\n",
                      with([](Expected& e) { e.csvFlag = ""; })});
-    cases.push_back({"CtrlZBeforeANumber", join(baseLines(), "\n", 5) + "\x1a" "1200\n", std::nullopt});
+    cases.push_back({"CtrlZBeforeANumber",
+                     join(baseLines(), "\n", 5) + "\x1a"
+                                                  "1200\n",
+                     std::nullopt});
     cases.push_back({"CtrlZAfterBlanksBeforeANumber", join(baseLines(), "\n", 5) + "  \n\x1a", std::nullopt});
     cases.push_back({"CtrlZInsideTheTitle", "Tra\x1aVE\n" + join(baseLines()).substr(6), std::nullopt});
     cases.push_back({"LongDigitRunIsInvalid", withLine(1, std::string(100000, '9')), std::nullopt});
@@ -152,7 +158,7 @@ TEST(InputFile, AllFifteenNumbersGoToTheirFieldsInFileOrder)
 {
     const SectionData d = parseInputData(join(baseLines(), "\r\n"));
     const long double expected[] = {400, 600, 45, 55, 1200, 2000, 450, 35, -1200, 250, 5, 1, -0.0035L, 0.01L, 0.85L};
-    const long double actual[] = {d.b,   d.H,   d.c1,  d.c2,     d.As1,    d.As2,    d.fyk,  d.Rck,
+    const long double actual[] = {d.b,   d.H,   d.c1,     d.c2,     d.As1,    d.As2,    d.fyk,    d.Rck,
                                   d.Nsd, d.Msd, d.scaleN, d.scaleM, d.eps_cu, d.eps_su, d.alpha_c};
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(actual[i], expected[i]) << "number " << i + 1;

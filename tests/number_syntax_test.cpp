@@ -37,8 +37,8 @@ class InvalidNumber : public testing::TestWithParam<const char*> {};
 TEST_P(InvalidNumber, IsRejected) { EXPECT_FALSE(parseNumber(GetParam()).has_value()) << GetParam(); }
 
 INSTANTIATE_TEST_SUITE_P(Syntax, InvalidNumber,
-                         testing::Values("", "12,5", "300mm", "-", "+", "--1", "+-1", "1.2.3", ".", "e5", "1e",
-                                         "1e+", "abc", "Infinity", "0x10", "1 ", "nan(1)", "1e5.0"));
+                         testing::Values("", "12,5", "300mm", "-", "+", "--1", "+-1", "1.2.3", ".", "e5", "1e", "1e+",
+                                         "abc", "Infinity", "0x10", "1 ", "nan(1)", "1e5.0"));
 
 TEST(NumberSyntax, NanInAnyCaseIsNotANumber)
 {

@@ -100,7 +100,6 @@ TEST_P(ValueLabel, TruncatesAndKeepsSixCharacters) { EXPECT_EQ(valueLabel(GetPar
 
 INSTANTIATE_TEST_SUITE_P(Labels, ValueLabel,
                          testing::Values(LabelCase{9.9L, "9"}, LabelCase{-9.9L, "-9"}, LabelCase{-0.4L, "0"},
-                                         LabelCase{0, "0"}, LabelCase{581.534L, "581"},
-                                         LabelCase{-4956.049L, "-4956"}, LabelCase{999999.9L, "999999"},
-                                         LabelCase{1234567.8L, "123456"}, LabelCase{-123456.7L, "-12345"},
-                                         LabelCase{-654321, "-65432"}));
+                                         LabelCase{0, "0"}, LabelCase{581.534L, "581"}, LabelCase{-4956.049L, "-4956"},
+                                         LabelCase{999999.9L, "999999"}, LabelCase{1234567.8L, "123456"},
+                                         LabelCase{-123456.7L, "-12345"}, LabelCase{-654321, "-65432"}));

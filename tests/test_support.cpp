@@ -48,8 +48,23 @@ namespace verdalix::test {
 
 std::string inputFileText(const std::map<int, std::string>& replacements)
 {
-    std::vector<std::string> lines = {"Trave 40x60 - esempio", "400", "600", "45", "55", "1200", "2000", "450", "35",
-                                      "-1200", "250", "5", "1", "-0.0035", "0.01", "0.85", "CSV"};
+    std::vector<std::string> lines = {"Trave 40x60 - esempio",
+                                      "400",
+                                      "600",
+                                      "45",
+                                      "55",
+                                      "1200",
+                                      "2000",
+                                      "450",
+                                      "35",
+                                      "-1200",
+                                      "250",
+                                      "5",
+                                      "1",
+                                      "-0.0035",
+                                      "0.01",
+                                      "0.85",
+                                      "CSV"};
     for (const auto& [number, text] : replacements)
         lines.at(static_cast<std::size_t>(number - 1)) = text;
     std::string text;

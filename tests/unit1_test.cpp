@@ -123,8 +123,9 @@ TEST_F(MainWindow, LoadingTheReferenceFileConfirmsAndEnablesThePreCheck)
 {
     typeName("dati.txt");
     click(form->LoadInput);
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Plain, "File di input letto correttamente"},
-                                                    {BoxKind::Information, "Verrà generato il file di Excel (*.CSV)."}}));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<ShownBox>{{BoxKind::Plain, "File di input letto correttamente"},
+                                     {BoxKind::Information, "Verrà generato il file di Excel (*.CSV)."}}));
     EXPECT_EQ(steps(), "on on off");
     EXPECT_EQ(values.sectionData.title, "Trave 40x60 - esempio");
     EXPECT_EQ(values.sectionData.alpha_c, 0.85L);

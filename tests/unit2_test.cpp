@@ -128,11 +128,11 @@ TEST_F(PlotWindow, PressDrawsAxesOutlineCrossAndOpaqueLabels)
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 640);
     EXPECT_GE(image.height(), 480);
-    EXPECT_EQ(image.pixelColor(100, 227), kBlue);   // N axis
-    EXPECT_EQ(image.pixelColor(459, 400), kBlue);   // M axis
-    EXPECT_TRUE(near(image, 151, 758, kRed));       // outline from node 10 (47, 808) to node 11 (256, 708)
-    EXPECT_TRUE(near(image, 219, 120, kGreen));     // vertical stroke of the design cross
-    EXPECT_TRUE(near(image, 212, 127, kGreen));     // horizontal stroke
+    EXPECT_EQ(image.pixelColor(100, 227), kBlue);  // N axis
+    EXPECT_EQ(image.pixelColor(459, 400), kBlue);  // M axis
+    EXPECT_TRUE(near(image, 151, 758, kRed));      // outline from node 10 (47, 808) to node 11 (256, 708)
+    EXPECT_TRUE(near(image, 219, 120, kGreen));    // vertical stroke of the design cross
+    EXPECT_TRUE(near(image, 212, 127, kGreen));    // horizontal stroke
     // The label of node 4 at (464, 220) covers the N axis with its black cell.
     EXPECT_NE(image.pixelColor(465, 227), kBlue);
     EXPECT_EQ(image.pixelColor(620, 227), kBlack);  // beyond the arrow head
