@@ -11,9 +11,15 @@ using namespace constants;
 
 // The formulas follow the node table term by term, in the order written: the files
 // show three decimals and another order can move a rounding tie.
+// The inputs a node uses, held by value: a copy cannot alias the table being written,
+// so the compiler keeps them in registers.
+struct NodeInputs {
+    long double b, H, c1, c2, As1, As2, eps_cu, eps_su;
+};
+
 struct NodeCalculator {
-    const SectionData& s;
-    const DesignValues& v;
+    const NodeInputs s;
+    const DesignValues v;
     long double halfH;
 
     void finish(DomainNode& n, long double Mc) const
@@ -46,7 +52,7 @@ struct NodeCalculator {
         finish(n, bottomBlockMoment(n));
     }
 
-    void compute(int k, DomainNode& n) const
+    [[gnu::always_inline]] void compute(int k, DomainNode& n) const
     {
         const long double absCu = std::fabs(s.eps_cu);
         switch (k) {
@@ -109,6 +115,38 @@ struct NodeCalculator {
     }
 };
 
+// Stepwise tests the flags after the design values and after each node, so that the
+// computation stops at the first failing one; the fast path tests once at the end.
+template <bool Stepwise>
+void computeInto(const SectionData& section, DomainResult& result)
+{
+    DesignValues& v = result.design;
+    v.fcd = section.Rck * kCubeToCylinder * section.alpha_c * kConcreteFactor;
+    v.fyd = section.fyk * kSteelFactor;
+    v.d = section.H - section.c2;
+    v.eps_yd = v.fyd * kYieldStrainFactor;
+    if constexpr (Stepwise) {
+        floatBarrier(v);
+        throwOnFloatFlags();
+    }
+    const NodeInputs inputs{section.b,   section.H,   section.c1,     section.c2,
+                            section.As1, section.As2, section.eps_cu, section.eps_su};
+    const NodeCalculator calculator{inputs, v, section.H * 0.5L};
+    const auto step = [&](int k) __attribute__((always_inline))
+    {
+        DomainNode& node = result.table.node(k);
+        calculator.compute(k, node);
+        if constexpr (Stepwise) {
+            floatBarrier(node);
+            throwOnFloatFlags();
+        }
+    };
+    // Written out so that each node's formulas are known at compile time.
+    step(1), step(2), step(3), step(4), step(5), step(6);
+    step(7), step(8), step(9), step(10), step(11), step(12);
+    floatBarrier(result);
+}
+
 }  // namespace
 
 DomainResult ComputeDomain(const SectionData& section)
@@ -116,20 +154,12 @@ DomainResult ComputeDomain(const SectionData& section)
     DomainResult result;
     // Reading a huge number can leave the overflow flag behind.
     clearFloatFlags();
-    DesignValues& v = result.design;
-    v.fcd = section.Rck * kCubeToCylinder * section.alpha_c * kConcreteFactor;
-    v.fyd = section.fyk * kSteelFactor;
-    v.d = section.H - section.c2;
-    v.eps_yd = v.fyd * kYieldStrainFactor;
-    floatBarrier(v);
-    throwOnFloatFlags();
-
-    const NodeCalculator calculator{section, v, section.H * 0.5L};
-    for (int k = 1; k <= kNodeCount; ++k) {
-        DomainNode& node = result.table.node(k);
-        calculator.compute(k, node);
-        floatBarrier(node);
-        throwOnFloatFlags();
+    computeInto<false>(section, result);
+    if (floatFlagsRaised()) {
+        result = DomainResult{};
+        clearFloatFlags();
+        computeInto<true>(section, result);
+        throwOnFloatFlags();  // not reached: the stepwise pass raises the same flags
     }
     return result;
 }

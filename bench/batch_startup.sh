@@ -11,17 +11,28 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$example" dati.txt
 
-time_runs() {
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1 || true; done
-  end=$(date +%s%N)
-  echo $(((end - start) / runs / 1000))
+# The two programs run in turns, so that a slow spell of the machine hits both alike.
+# EPOCHREALTIME in this shell: no subshell's cost enters the times.
+baseline_us=0
+batch_us=0
+elapsed=0
+run_once() {
+  local start=${EPOCHREALTIME/./}
+  "$@" >/dev/null 2>&1 || true
+  elapsed=$((${EPOCHREALTIME/./} - start))
 }
 
-env -u DISPLAY -u WAYLAND_DISPLAY "$build/verdalix" --batch dati.txt >/dev/null 2>&1 || true  # warm the caches
-baseline=$(time_runs env -u DISPLAY -u WAYLAND_DISPLAY "$build/bench/exit_at_once")
-batch=$(time_runs env -u DISPLAY -u WAYLAND_DISPLAY "$build/verdalix" --batch dati.txt)
+export -n DISPLAY WAYLAND_DISPLAY 2>/dev/null || true
+unset DISPLAY WAYLAND_DISPLAY
+"$build/verdalix" --batch dati.txt >/dev/null 2>&1 || true  # warm the caches
+for ((i = 0; i < runs; i++)); do
+  run_once "$build/bench/exit_at_once"
+  baseline_us=$((baseline_us + elapsed))
+  run_once "$build/verdalix" --batch dati.txt
+  batch_us=$((batch_us + elapsed))
+done
+baseline=$((baseline_us / runs))
+batch=$((batch_us / runs))
 echo "exit at once: ${baseline} us per run"
 echo "batch run:    ${batch} us per run"
 awk -v a="$batch" -v b="$baseline" 'BEGIN { printf "ratio:        %.3f (target <= 1.2)\n", a / b }'

@@ -10,6 +10,8 @@
 #include "analysis/domain.h"
 
 // Every heap allocation of the process is counted, to show the computation makes none.
+// The replaced operators pair malloc with free, which GCC cannot see across them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> g_allocations{0};
 
 void* operator new(std::size_t size)

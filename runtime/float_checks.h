@@ -2,8 +2,12 @@
 
 namespace verdalix {
 
-// Clears the floating-point exception flags before a monitored computation.
+// Clears the watched floating-point flags (division by zero, overflow, invalid
+// operation) before a monitored computation.
 void clearFloatFlags();
+
+// True when a division by zero, an overflow or an invalid operation was raised.
+bool floatFlagsRaised();
 
 // Throws the run-time's arithmetic error for a raised division-by-zero, overflow or
 // invalid-operation flag (in that order of precedence); inexact and underflow pass.
