@@ -99,3 +99,17 @@ TEST(DomainFiles, AMissingFolderIsPathNotFound)
     test::ScratchDirectory dir;
     EXPECT_THROW(WriteDomainCsv(SectionData{}, DomainTable{}, "nowhere/file.csv"), RunError);
 }
+
+TEST(DomainFiles, OnlyExactlyCsvOrLowerCaseCsvAsksForTheSpreadsheet)
+{
+    for (const char* flag : {"CSV", "csv"}) {
+        SectionData section;
+        section.csvFlag = flag;
+        EXPECT_TRUE(csvRequested(section)) << flag;
+    }
+    for (const char* flag : {"Csv", "cSV", "csV", " CS", "CS", "", "cs"}) {
+        SectionData section;
+        section.csvFlag = flag;
+        EXPECT_FALSE(csvRequested(section)) << '"' << flag << '"';
+    }
+}
