@@ -56,31 +56,42 @@ protected:
         setDrawingExtentsOverride(std::nullopt);
     }
 
+    // Controls are found by their object names, as a user's tools would find them.
+    template <typename W>
+    W* find(const char* name) const
+    {
+        W* widget = form->findChild<W*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+
     // "on"/"off" of LoadInput, PreVerifica, Disegno.
     std::string steps() const
     {
         const auto flag = [](const QPushButton* b) { return b->isEnabled() ? "on" : "off"; };
-        return std::string(flag(form->LoadInput)) + " " + flag(form->PreVerifica) + " " + flag(form->Disegno);
+        return std::string(flag(find<QPushButton>("LoadInput"))) + " " + flag(find<QPushButton>("PreVerifica")) + " " +
+               flag(find<QPushButton>("Disegno"));
     }
-    void typeName(const QString& name) { QTest::keyClicks(form->NameInput, name); }
+    void typeName(const QString& name) { QTest::keyClicks(find<QLineEdit>("NameInput"), name); }
     void clearName()
     {
-        form->NameInput->selectAll();
-        QTest::keyClick(form->NameInput, Qt::Key_Backspace);
+        find<QLineEdit>("NameInput")->selectAll();
+        QTest::keyClick(find<QLineEdit>("NameInput"), Qt::Key_Backspace);
     }
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void loadFile(const std::string& name, const std::string& bytes)
     {
         test::writeBytes(name, bytes);
-        form->NameInput->setText(QString::fromStdString(name));
-        click(form->LoadInput);
+        find<QLineEdit>("NameInput")->setText(QString::fromStdString(name));
+        click(find<QPushButton>("LoadInput"));
     }
     // Steps 1 and 2 on the reference section: point inside, state 3.
     void reachState3()
     {
         typeName("dati.txt");
-        click(form->LoadInput);
-        click(form->PreVerifica);
+        click(find<QPushButton>("LoadInput"));
+        click(find<QPushButton>("PreVerifica"));
         ASSERT_EQ(steps(), "on on on");
         dialogs.clear();
     }
@@ -96,9 +107,9 @@ protected:
 TEST_F(MainWindow, AtStartOnlyTheNameBoxAndExitAreEnabled)
 {
     EXPECT_EQ(steps(), "off off off");
-    EXPECT_TRUE(form->ButChiudi->isEnabled());
-    EXPECT_TRUE(form->NameInput->isEnabled());
-    EXPECT_TRUE(form->NameInput->text().isEmpty());
+    EXPECT_TRUE(find<QPushButton>("ButChiudi")->isEnabled());
+    EXPECT_TRUE(find<QLineEdit>("NameInput")->isEnabled());
+    EXPECT_TRUE(find<QLineEdit>("NameInput")->text().isEmpty());
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -106,7 +117,7 @@ TEST_F(MainWindow, TypingEnablesLoadOnlyAndEmptyingDisablesAllSteps)
 {
     typeName("d");
     EXPECT_EQ(steps(), "on off off");
-    QTest::keyClick(form->NameInput, Qt::Key_Backspace);
+    QTest::keyClick(find<QLineEdit>("NameInput"), Qt::Key_Backspace);
     EXPECT_EQ(steps(), "off off off");
 }
 
@@ -114,7 +125,7 @@ TEST_F(MainWindow, ABlankIsANameAndReportsAMissingFile)
 {
     typeName(" ");
     EXPECT_EQ(steps(), "on off off");
-    click(form->LoadInput);
+    click(find<QPushButton>("LoadInput"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Warning, texts::kFileMissing}}));
     EXPECT_EQ(steps(), "on off off");
 }
@@ -122,7 +133,7 @@ TEST_F(MainWindow, ABlankIsANameAndReportsAMissingFile)
 TEST_F(MainWindow, LoadingTheReferenceFileConfirmsAndEnablesThePreCheck)
 {
     typeName("dati.txt");
-    click(form->LoadInput);
+    click(find<QPushButton>("LoadInput"));
     EXPECT_EQ(dialogs.shown,
               (std::vector<ShownBox>{{BoxKind::Plain, "File di input letto correttamente"},
                                      {BoxKind::Information, "Verrà generato il file di Excel (*.CSV)."}}));
@@ -142,7 +153,7 @@ TEST_F(MainWindow, AFolderIsReportedLikeAMissingFile)
 {
     fs::create_directory("cartella");
     typeName("cartella");
-    click(form->LoadInput);
+    click(find<QPushButton>("LoadInput"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Warning, texts::kFileMissing}}));
     EXPECT_EQ(steps(), "on off off");
 }
@@ -150,7 +161,7 @@ TEST_F(MainWindow, AFolderIsReportedLikeAMissingFile)
 TEST_F(MainWindow, AFailedLoadShowsTheErrorBoxAndKeepsTheEarlierData)
 {
     typeName("dati.txt");
-    click(form->LoadInput);
+    click(find<QPushButton>("LoadInput"));
     const SectionData before = values.sectionData;
     dialogs.clear();
     loadFile("rotto.txt", test::inputFileText({{1, "Altro"}, {2, "300"}, {12, "12,5"}}));
@@ -177,9 +188,9 @@ TEST_F(MainWindow, AbortInTheErrorBoxEndsTheProgram)
 TEST_F(MainWindow, AnInsidePointIsConfirmedAndEnablesTheDrawingStep)
 {
     typeName("dati.txt");
-    click(form->LoadInput);
+    click(find<QPushButton>("LoadInput"));
     dialogs.clear();
-    click(form->PreVerifica);
+    click(find<QPushButton>("PreVerifica"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kPointInside}}));
     EXPECT_EQ(steps(), "on on on");
     EXPECT_NEAR(static_cast<double>(values.domain.node(4).Mrd), 581.534, 0.0005);
@@ -209,7 +220,7 @@ TEST_F(MainWindow, AbortOnAnOutsidePointEndsTheProgramAtOnce)
     loadFile("fuori.txt", test::inputFileText({{10, "2000"}}));
     dialogs.clear();
     dialogs.answers.push_back(DialogAnswer::Abort);
-    click(form->PreVerifica);
+    click(find<QPushButton>("PreVerifica"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::AbortIgnore, texts::kPointOutside}}));
     EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
     EXPECT_TRUE(dialogs.shownAfterExit.empty());
@@ -224,7 +235,7 @@ TEST_P(OutsidePoint, IgnoreOrADismissedBoxGoesOnToTheDrawingStep)
     loadFile("fuori.txt", test::inputFileText({{11, "-600"}}));
     dialogs.clear();
     dialogs.answers.push_back(GetParam());
-    click(form->PreVerifica);
+    click(find<QPushButton>("PreVerifica"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::AbortIgnore, texts::kPointOutside}}));
     EXPECT_TRUE(dialogs.exitCodes.empty());
     EXPECT_EQ(steps(), "on on on");
@@ -238,9 +249,9 @@ TEST_F(MainWindow, AnArithmeticErrorShowsOnlyTheErrorBoxAndKeepsTheNodes)
     const DomainTable before = values.domain;
     const DesignValues designBefore = values.designValues;
     loadFile("zero.txt", test::inputFileText({{3, "55"}}));  // H equal to c2: d = 0
-    form->NameInput->setText("zero.txt");
+    find<QLineEdit>("NameInput")->setText("zero.txt");
     dialogs.clear();
-    click(form->PreVerifica);
+    click(find<QPushButton>("PreVerifica"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Division by zero." + kErrorLines}}));
     EXPECT_EQ(values.domain, before);
     EXPECT_EQ(values.designValues, designBefore);
@@ -250,7 +261,7 @@ TEST_F(MainWindow, AnArithmeticErrorShowsOnlyTheErrorBoxAndKeepsTheNodes)
 TEST_F(MainWindow, AnArithmeticErrorInStateTwoLeavesTheDrawingStepDisabled)
 {
     loadFile("zero.txt", test::inputFileText({{3, "55"}}));
-    click(form->PreVerifica);
+    click(find<QPushButton>("PreVerifica"));
     EXPECT_EQ(dialogs.shown.back().kind, BoxKind::Error);
     EXPECT_EQ(steps(), "on on off");
 }
@@ -258,13 +269,13 @@ TEST_F(MainWindow, AnArithmeticErrorInStateTwoLeavesTheDrawingStepDisabled)
 TEST_F(MainWindow, DrawingStepWritesBothFilesAndOpensAWindowEachPress)
 {
     reachState3();
-    click(form->Disegno);
+    click(find<QPushButton>("Disegno"));
     const std::string csv = test::readBytes(kCsvFileName);
     const std::string exchange = test::readBytes(kExchangeFileName);
     EXPECT_EQ(csv, test::readBytes(test::dataFile("reference.csv")));
     EXPECT_EQ(exchange, test::readBytes(test::dataFile("reference.tmp")));
     ASSERT_EQ(shownPlotWindows().size(), 1u);
-    click(form->Disegno);
+    click(find<QPushButton>("Disegno"));
     EXPECT_EQ(shownPlotWindows().size(), 2u);
     EXPECT_EQ(test::readBytes(kCsvFileName), csv);
     EXPECT_EQ(test::readBytes(kExchangeFileName), exchange);
@@ -282,7 +293,7 @@ TEST_F(MainWindow, AnItalianLocaleChangesNoNumberInTheFiles)
     if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)
         GTEST_SKIP() << "it_IT.UTF-8 is not generated on this machine";
     reachState3();
-    click(form->Disegno);
+    click(find<QPushButton>("Disegno"));
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(test::readBytes(kCsvFileName), test::readBytes(test::dataFile("reference.csv")));
     EXPECT_EQ(test::readBytes(kExchangeFileName), test::readBytes(test::dataFile("reference.tmp")));
@@ -293,7 +304,7 @@ TEST_F(MainWindow, WithoutTheFlagAnEarlierSpreadsheetIsLeftAlone)
     test::writeBytes(kCsvFileName, "earlier");
     test::writeBytes("dati.txt", test::inputFileText({{17, " CSV"}}));
     reachState3();
-    click(form->Disegno);
+    click(find<QPushButton>("Disegno"));
     EXPECT_EQ(test::readBytes(kCsvFileName), "earlier");
     EXPECT_TRUE(fs::exists(kExchangeFileName));
 }
@@ -303,7 +314,7 @@ TEST_F(MainWindow, ASpreadsheetFailureOpensNoWindowAndLeavesTheExchangeFile)
     reachState3();
     fs::create_directory(kCsvFileName);
     test::writeBytes(kExchangeFileName, "earlier");
-    click(form->Disegno);
+    click(find<QPushButton>("Disegno"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Access denied." + kErrorLines}}));
     EXPECT_TRUE(shownPlotWindows().empty());
     EXPECT_EQ(test::readBytes(kExchangeFileName), "earlier");
@@ -314,7 +325,7 @@ TEST_F(MainWindow, AnExchangeFailureComesAfterTheWindowIsShown)
 {
     reachState3();
     fs::create_symlink("/dev/full", kExchangeFileName);
-    click(form->Disegno);
+    click(find<QPushButton>("Disegno"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Disk Full." + kErrorLines}}));
     EXPECT_EQ(shownPlotWindows().size(), 1u);
     EXPECT_EQ(test::readBytes(kCsvFileName), test::readBytes(test::dataFile("reference.csv")));
@@ -323,10 +334,10 @@ TEST_F(MainWindow, AnExchangeFailureComesAfterTheWindowIsShown)
 TEST_F(MainWindow, ExitSaysSoDeletesTheExchangeFileAndEnds)
 {
     reachState3();
-    click(form->Disegno);
+    click(find<QPushButton>("Disegno"));
     ASSERT_TRUE(fs::exists(kExchangeFileName));
     dialogs.clear();
-    click(form->ButChiudi);
+    click(find<QPushButton>("ButChiudi"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kProgramStops}}));
     EXPECT_FALSE(fs::exists(kExchangeFileName));
     EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
@@ -334,7 +345,7 @@ TEST_F(MainWindow, ExitSaysSoDeletesTheExchangeFileAndEnds)
 
 TEST_F(MainWindow, ExitWithoutAnExchangeFileShowsNothingElse)
 {
-    click(form->ButChiudi);
+    click(find<QPushButton>("ButChiudi"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kProgramStops}}));
     EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
 }
@@ -342,7 +353,7 @@ TEST_F(MainWindow, ExitWithoutAnExchangeFileShowsNothingElse)
 TEST_F(MainWindow, ClosingTheMainWindowEndsTheProgramAndLeavesTheExchangeFile)
 {
     reachState3();
-    click(form->Disegno);
+    click(find<QPushButton>("Disegno"));
     form->close();
     EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
     EXPECT_TRUE(fs::exists(kExchangeFileName));
@@ -392,25 +403,27 @@ TEST_F(MainWindow, DesignMatchesTheLayout)
             text = qobject_cast<QLineEdit*>(widget)->text();
         EXPECT_EQ(text.toStdString(), c.text) << c.name;
     }
-    EXPECT_EQ(form->Label2->font().family(), "Bookman Old Style");
-    EXPECT_TRUE(form->Label2->font().italic());
-    EXPECT_EQ(form->NameInput->font().family(), "Consolas");
-    EXPECT_EQ(form->LoadInput->font().family(), "Times New Roman");
-    EXPECT_EQ(form->LoadInput->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(form->ButChiudi->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(form->LoadInput->property("hint").toString(), "Avvia il pre-processore.");
-    EXPECT_EQ(form->ButChiudi->property("hint").toString(), "Chiudi il programma.");
-    EXPECT_EQ(form->NameInput->property("hint").toString(),
+    EXPECT_EQ(find<QLabel>("Label2")->font().family(), "Bookman Old Style");
+    EXPECT_TRUE(find<QLabel>("Label2")->font().italic());
+    EXPECT_EQ(find<QLineEdit>("NameInput")->font().family(), "Consolas");
+    EXPECT_EQ(find<QPushButton>("LoadInput")->font().family(), "Times New Roman");
+    EXPECT_EQ(find<QPushButton>("LoadInput")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(find<QPushButton>("ButChiudi")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(find<QPushButton>("LoadInput")->property("hint").toString(), "Avvia il pre-processore.");
+    EXPECT_EQ(find<QPushButton>("ButChiudi")->property("hint").toString(), "Chiudi il programma.");
+    EXPECT_EQ(find<QLineEdit>("NameInput")->property("hint").toString(),
               "Inserisci il nome del file di input come \"NOME.ESTENSIONE\".");
-    EXPECT_TRUE(form->LoadInput->toolTip().isEmpty());
+    EXPECT_TRUE(find<QPushButton>("LoadInput")->toolTip().isEmpty());
 }
 
 TEST_F(MainWindow, EveryTextFitsWithinItsControl)
 {
-    for (QLabel* label : {form->ddd, form->Label1, form->ddd1, form->ddd2, form->Label2})
+    for (QLabel* label : {find<QLabel>("ddd"), find<QLabel>("Label1"), find<QLabel>("ddd1"), find<QLabel>("ddd2"),
+                          find<QLabel>("Label2")})
         EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
             << label->objectName().toStdString();
-    for (QPushButton* button : {form->LoadInput, form->PreVerifica, form->Disegno, form->ButChiudi})
+    for (QPushButton* button : {find<QPushButton>("LoadInput"), find<QPushButton>("PreVerifica"),
+                                find<QPushButton>("Disegno"), find<QPushButton>("ButChiudi")})
         EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 8)
             << button->objectName().toStdString();
 }
@@ -418,7 +431,8 @@ TEST_F(MainWindow, EveryTextFitsWithinItsControl)
 TEST_F(MainWindow, TabOrderRunsLoadNameExitPreCheckDrawing)
 {
     reachState3();
-    QWidget* expected[] = {form->LoadInput, form->NameInput, form->ButChiudi, form->PreVerifica, form->Disegno};
+    QWidget* expected[] = {find<QPushButton>("LoadInput"), find<QLineEdit>("NameInput"), find<QPushButton>("ButChiudi"),
+                           find<QPushButton>("PreVerifica"), find<QPushButton>("Disegno")};
     for (int i = 0; i < 4; ++i) {
         QWidget* next = expected[i]->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus)

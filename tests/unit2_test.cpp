@@ -73,8 +73,16 @@ protected:
         window->show();
     }
     void TearDown() override { setDrawingExtentsOverride(std::nullopt); }
-    void press() { QTest::mouseClick(window->DisegnaForm2, Qt::LeftButton); }
-    QImage picture() const { return window->canvas->picture(); }
+    template <typename W>
+    W* find(const char* name) const
+    {
+        W* widget = window->findChild<W*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+    void press() { QTest::mouseClick(find<QPushButton>("DisegnaForm2"), Qt::LeftButton); }
+    QImage picture() const { return find<PlotCanvas>("PlotCanvas")->picture(); }
 
     test::ScratchDirectory dir;
     test::ScriptedDialogs dialogs;
@@ -90,15 +98,15 @@ TEST_F(PlotWindow, DesignMatchesTheLayout)
     EXPECT_EQ(window->windowTitle(), "Dominio N-M [KN-KN*m]");
     EXPECT_EQ(window->pos(), QPoint(25, 409));
     EXPECT_EQ(window->size(), QSize(320, 240));
-    EXPECT_EQ(window->scrollArea->viewport()->size(), QSize(303, 223));
-    EXPECT_TRUE(window->scrollArea->horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(window->scrollArea->verticalScrollBar()->isVisible());
-    EXPECT_EQ(window->scrollArea->horizontalScrollBar()->maximum(), 1906 - 303);
-    EXPECT_EQ(window->scrollArea->verticalScrollBar()->maximum(), 1016 - 223);
+    EXPECT_EQ(find<QScrollArea>("ScrollArea")->viewport()->size(), QSize(303, 223));
+    EXPECT_TRUE(find<QScrollArea>("ScrollArea")->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(find<QScrollArea>("ScrollArea")->verticalScrollBar()->isVisible());
+    EXPECT_EQ(find<QScrollArea>("ScrollArea")->horizontalScrollBar()->maximum(), 1906 - 303);
+    EXPECT_EQ(find<QScrollArea>("ScrollArea")->verticalScrollBar()->maximum(), 1016 - 223);
     EXPECT_EQ(window->palette().color(QPalette::Window), kBlack);
-    EXPECT_EQ(window->PaintBox1->geometry(), QRect(11, 56, 1895, 960));
+    EXPECT_EQ(find<QWidget>("PaintBox1")->geometry(), QRect(11, 56, 1895, 960));
 
-    QPushButton* button = window->DisegnaForm2;
+    QPushButton* button = find<QPushButton>("DisegnaForm2");
     EXPECT_EQ(button->objectName(), "DisegnaForm2");
     EXPECT_EQ(button->geometry(), QRect(11, 8, 173, 32));
     EXPECT_EQ(button->text(), "RI-DISEGNA DOMINIO N-M");
@@ -113,7 +121,7 @@ TEST_F(PlotWindow, DesignMatchesTheLayout)
 
 TEST_F(PlotWindow, ItIsBlackUntilTheFirstPress)
 {
-    const QImage shown = window->canvas->grab(QRect(300, 300, 50, 50)).toImage();
+    const QImage shown = find<PlotCanvas>("PlotCanvas")->grab(QRect(300, 300, 50, 50)).toImage();
     EXPECT_FALSE(anyPixel(shown.convertToFormat(QImage::Format_RGB32), kBlue));
     EXPECT_EQ(shown.pixelColor(10, 10), kBlack);
     EXPECT_TRUE(picture().isNull());
@@ -142,12 +150,12 @@ TEST_F(PlotWindow, ARepaintShowsThePictureAgain)
 {
     writeExchange(fixture());
     press();
-    const QImage before = window->canvas->grab(QRect(0, 0, 640, 480)).toImage();
+    const QImage before = find<PlotCanvas>("PlotCanvas")->grab(QRect(0, 0, 640, 480)).toImage();
     window->hide();
     window->resize(500, 400);
     window->show();
-    window->canvas->repaint();
-    const QImage after = window->canvas->grab(QRect(0, 0, 640, 480)).toImage();
+    find<PlotCanvas>("PlotCanvas")->repaint();
+    const QImage after = find<PlotCanvas>("PlotCanvas")->grab(QRect(0, 0, 640, 480)).toImage();
     EXPECT_EQ(before, after);
     EXPECT_EQ(after.pixelColor(100, 227), kBlue);
 }
