@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_icon.h"
 #include "app/batch.h"
 #include "app/png_export.h"
 #include "app/qt_dialogs.h"
@@ -35,6 +36,7 @@ int runWindows(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdalix"));
+    QApplication::setWindowIcon(applicationIcon());
     QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
     installItalianTranslation();  // without the file the boxes keep English buttons
     // The main window ends the program, not the last window closed.
