@@ -55,6 +55,9 @@ DialogAnswer QtDialogs::errorBox(const std::string& text)
                     QMessageBox::Ok | QMessageBox::Abort);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    // The box's own lines name the buttons "OK" and "Abort": keep those words on them.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Abort)->setText(QStringLiteral("Abort"));
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Abort) ? DialogAnswer::Abort : DialogAnswer::Ok;
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/handler_guard.h"
 #include "app/qt_dialogs.h"
 #include "app/translation.h"
 #include "app/unit1.h"
@@ -474,6 +475,21 @@ TEST_F(RealBoxes, ErrorBoxAnswersOkWhenDismissed)
     EXPECT_EQ(dialogs.errorBox("x"), DialogAnswer::Ok);
     pressWhenOpen(0);
     EXPECT_EQ(dialogs.errorBox("x"), DialogAnswer::Ok);
+}
+
+TEST_F(RealBoxes, ErrorBoxButtonsAreNamedAsItsTextNamesThem)
+{
+    installItalianTranslation();
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Verdalix");
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "OK");
+        EXPECT_EQ(box->button(QMessageBox::Abort)->text(), "Abort");
+        box->button(QMessageBox::Abort)->click();
+    });
+    EXPECT_EQ(dialogs.errorBox(errorBoxText("Disk Full")), DialogAnswer::Abort);
 }
 
 TEST_F(RealBoxes, PlainBoxCarriesTheApplicationTitle)
