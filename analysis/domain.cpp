@@ -9,14 +9,13 @@ namespace {
 
 using namespace constants;
 
-// The formulas follow the node table term by term, in the order written: the files
-// show three decimals and another order can move a rounding tie.
-// The inputs a node uses, held by value: a copy cannot alias the table being written,
-// so the compiler keeps them in registers.
+// The inputs a node uses, held by value: a copy cannot alias the table being written.
 struct NodeInputs {
     long double b, H, c1, c2, As1, As2, eps_cu, eps_su;
 };
 
+// The formulas follow the node table term by term, in the order written: the files
+// show three decimals and another order can move a rounding tie.
 struct NodeCalculator {
     const NodeInputs s;
     const DesignValues v;
