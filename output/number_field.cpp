@@ -7,7 +7,9 @@
 namespace verdalix {
 namespace {
 
-std::string uint128Digits(unsigned __int128 value)
+__extension__ using Uint128 = unsigned __int128;
+
+std::string uint128Digits(Uint128 value)
 {
     char digits[48];
     std::size_t n = 0;
@@ -38,12 +40,12 @@ std::string magnitudeText(long double magnitude)
         std::snprintf(buffer, sizeof buffer, "%.0Lf", magnitude);
         return std::string(buffer) + ".000";
     }
-    unsigned __int128 thousandths = 0;
+    Uint128 thousandths = 0;
     if (shift < 120) {
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000u;
+        const Uint128 scaled = static_cast<Uint128>(mantissa) * 1000u;
         thousandths = scaled >> shift;
-        const unsigned __int128 remainder = scaled - (thousandths << shift);
-        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        const Uint128 remainder = scaled - (thousandths << shift);
+        const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
         if (remainder >= half)
             ++thousandths;
     }

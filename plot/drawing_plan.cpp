@@ -7,7 +7,7 @@
 namespace verdalix {
 namespace {
 
-using Wide = __int128;
+__extension__ using Wide = __int128;
 
 std::int32_t coordinate(Wide value)
 {
