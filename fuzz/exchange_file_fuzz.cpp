@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "plot/exchange_reader.h"
 #include "runtime/number_syntax.h"
-#include "runtime/run_error.h"
 
 namespace {
 
@@ -50,10 +50,7 @@ std::optional<std::vector<std::string>> gridTokens(std::string_view text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    char* bytes = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
-    std::memcpy(bytes, data, size);
-    const std::string_view text(bytes, size);
-    try {
+    verdalix::fuzz::expectRecordOrInvalidInput(data, size, [](std::string_view text) {
         const verdalix::ExchangeValues v = verdalix::parseExchangeData(text);
         if (const auto tokens = gridTokens(text)) {
             std::vector<long double> values = {v.Nsd, v.Msd};
@@ -69,10 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::abort();
             }
         }
-    } catch (const verdalix::RunError& error) {
-        if (std::strcmp(error.what(), "Invalid input") != 0)
-            std::abort();
-    }
-    std::free(bytes);
+    });
     return 0;
 }

@@ -1,25 +1,17 @@
 // Any bytes as an input data file: a complete record or "Invalid input", nothing else.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "app/input_file.h"
-#include "runtime/run_error.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // A copy of exactly size bytes, so that a read past the data is caught.
-    char* bytes = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
-    std::memcpy(bytes, data, size);
-    try {
-        const verdalix::SectionData record = verdalix::parseInputData(std::string_view(bytes, size));
+    verdalix::fuzz::expectRecordOrInvalidInput(data, size, [](std::string_view text) {
+        const verdalix::SectionData record = verdalix::parseInputData(text);
         if (record.title.size() > verdalix::kTitleBytes || record.csvFlag.size() > verdalix::kCsvFlagBytes)
             std::abort();
-    } catch (const verdalix::RunError& error) {
-        if (std::strcmp(error.what(), "Invalid input") != 0)
-            std::abort();
-    }
-    std::free(bytes);
+    });
     return 0;
 }

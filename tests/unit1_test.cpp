@@ -17,6 +17,7 @@
 #include "app/qt_dialogs.h"
 #include "app/translation.h"
 #include "app/unit1.h"
+#include "gui_support.h"
 #include "output/domain_files.h"
 #include "plot/drawing_extents.h"
 #include "plot/unit2.h"
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kErrorLines = "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+using test::kErrorBoxLines;
 
 std::vector<TForm2*> shownPlotWindows()
 {
@@ -57,14 +58,10 @@ protected:
         setDrawingExtentsOverride(std::nullopt);
     }
 
-    // Controls are found by their object names, as a user's tools would find them.
     template <typename W>
     W* find(const char* name) const
     {
-        W* widget = form->findChild<W*>(QString::fromLatin1(name));
-        if (widget == nullptr)
-            ADD_FAILURE() << "no control " << name;
-        return widget;
+        return test::findControl<W>(form.get(), name);
     }
 
     // "on"/"off" of LoadInput, PreVerifica, Disegno.
@@ -166,7 +163,7 @@ TEST_F(MainWindow, AFailedLoadShowsTheErrorBoxAndKeepsTheEarlierData)
     const SectionData before = values.sectionData;
     dialogs.clear();
     loadFile("rotto.txt", test::inputFileText({{1, "Altro"}, {2, "300"}, {12, "12,5"}}));
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Invalid input." + kErrorLines}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Invalid input." + kErrorBoxLines}}));
     EXPECT_EQ(values.sectionData, before);
     EXPECT_EQ(steps(), "on on off");
     EXPECT_TRUE(dialogs.exitCodes.empty());
@@ -175,7 +172,7 @@ TEST_F(MainWindow, AFailedLoadShowsTheErrorBoxAndKeepsTheEarlierData)
 TEST_F(MainWindow, AFailedLoadInStateOneEnablesNothing)
 {
     loadFile("vuoto.txt", "");
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Invalid input." + kErrorLines}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Invalid input." + kErrorBoxLines}}));
     EXPECT_EQ(steps(), "on off off");
 }
 
@@ -253,7 +250,7 @@ TEST_F(MainWindow, AnArithmeticErrorShowsOnlyTheErrorBoxAndKeepsTheNodes)
     find<QLineEdit>("NameInput")->setText("zero.txt");
     dialogs.clear();
     click(find<QPushButton>("PreVerifica"));
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Division by zero." + kErrorLines}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Division by zero." + kErrorBoxLines}}));
     EXPECT_EQ(values.domain, before);
     EXPECT_EQ(values.designValues, designBefore);
     EXPECT_EQ(steps(), "on on on");
@@ -316,7 +313,7 @@ TEST_F(MainWindow, ASpreadsheetFailureOpensNoWindowAndLeavesTheExchangeFile)
     fs::create_directory(kCsvFileName);
     test::writeBytes(kExchangeFileName, "earlier");
     click(find<QPushButton>("Disegno"));
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Access denied." + kErrorLines}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Access denied." + kErrorBoxLines}}));
     EXPECT_TRUE(shownPlotWindows().empty());
     EXPECT_EQ(test::readBytes(kExchangeFileName), "earlier");
     EXPECT_EQ(steps(), "on on on");
@@ -327,7 +324,7 @@ TEST_F(MainWindow, AnExchangeFailureComesAfterTheWindowIsShown)
     reachState3();
     fs::create_symlink("/dev/full", kExchangeFileName);
     click(find<QPushButton>("Disegno"));
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Disk Full." + kErrorLines}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error, "Disk Full." + kErrorBoxLines}}));
     EXPECT_EQ(shownPlotWindows().size(), 1u);
     EXPECT_EQ(test::readBytes(kCsvFileName), test::readBytes(test::dataFile("reference.csv")));
 }

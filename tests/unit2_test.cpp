@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "gui_support.h"
 #include "output/domain_files.h"
 #include "plot/drawing_extents.h"
 #include "plot/exchange_reader.h"
@@ -19,7 +20,7 @@ using test::BoxKind;
 
 namespace {
 
-const std::string kErrorLines = "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+using test::kErrorBoxLines;
 
 void writeExchange(const ExchangeValues& v)
 {
@@ -76,10 +77,7 @@ protected:
     template <typename W>
     W* find(const char* name) const
     {
-        W* widget = window->findChild<W*>(QString::fromLatin1(name));
-        if (widget == nullptr)
-            ADD_FAILURE() << "no control " << name;
-        return widget;
+        return test::findControl<W>(window.get(), name);
     }
     void press() { QTest::mouseClick(find<QPushButton>("DisegnaForm2"), Qt::LeftButton); }
     QImage picture() const { return find<PlotCanvas>("PlotCanvas")->picture(); }
@@ -180,7 +178,7 @@ TEST_F(PlotWindow, ASecondPressDrawsOverTheFirst)
 TEST_F(PlotWindow, AMissingExchangeFileDrawsNothing)
 {
     press();
-    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "File not found." + kErrorLines}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "File not found." + kErrorBoxLines}}));
     EXPECT_TRUE(picture().isNull());
 }
 
@@ -190,7 +188,7 @@ TEST_F(PlotWindow, ATruncatedExchangeFileDrawsNothing)
     std::string bytes = test::readBytes(kExchangeFileName);
     test::writeBytes(kExchangeFileName, bytes.substr(0, bytes.size() - 42));
     press();
-    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "Invalid input." + kErrorLines}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "Invalid input." + kErrorBoxLines}}));
     EXPECT_TRUE(picture().isNull());
 }
 
@@ -200,7 +198,7 @@ TEST_F(PlotWindow, AZeroScaleLeavesTheAxesAndReportsTheError)
     v.scaleM = 0;
     writeExchange(v);
     press();
-    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "Division by zero." + kErrorLines}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "Division by zero." + kErrorBoxLines}}));
     const QImage image = picture();
     EXPECT_EQ(image.pixelColor(100, 227), kBlue);
     EXPECT_FALSE(anyPixel(image, kRed));
