@@ -9,15 +9,10 @@ namespace {
 
 using namespace constants;
 
-// The inputs a node uses, held by value: a copy cannot alias the table being written.
-struct NodeInputs {
-    long double b, H, c1, c2, As1, As2, eps_cu, eps_su;
-};
-
 // The formulas follow the node table term by term, in the order written: the files
 // show three decimals and another order can move a rounding tie.
 struct NodeCalculator {
-    const NodeInputs s;
+    const SectionData& s;
     const DesignValues v;
     long double halfH;
 
@@ -51,7 +46,7 @@ struct NodeCalculator {
         finish(n, bottomBlockMoment(n));
     }
 
-    [[gnu::always_inline]] void compute(int k, DomainNode& n) const
+    void compute(int k, DomainNode& n) const
     {
         const long double absCu = std::fabs(s.eps_cu);
         switch (k) {
@@ -74,6 +69,7 @@ struct NodeCalculator {
             topCompressed(n, absCu / (absCu + v.eps_yd) * v.d, v.fyd * s.As2);
             break;
         case 5:
+            // 0 * As2 rather than 0: an infinite or NaN As2 still raises its flag here.
             topCompressed(n, v.d, 0.0L * s.As2);
             break;
         case 6:
@@ -128,11 +124,8 @@ void computeInto(const SectionData& section, DomainResult& result)
         floatBarrier(v);
         throwOnFloatFlags();
     }
-    const NodeInputs inputs{section.b,   section.H,   section.c1,     section.c2,
-                            section.As1, section.As2, section.eps_cu, section.eps_su};
-    const NodeCalculator calculator{inputs, v, section.H * 0.5L};
-    const auto step = [&](int k) __attribute__((always_inline))
-    {
+    const NodeCalculator calculator{section, v, section.H * 0.5L};
+    const auto step = [&](int k) {
         DomainNode& node = result.table.node(k);
         calculator.compute(k, node);
         if constexpr (Stepwise) {

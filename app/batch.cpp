@@ -4,8 +4,9 @@
 #include <new>
 #include <ostream>
 
-#include "app/dialogs.h"
 #include "app/workflow.h"
+#include "runtime/dialogs.h"
+#include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {

@@ -5,7 +5,7 @@
 
 #include "analysis/domain.h"
 #include "analysis/section_data.h"
-#include "app/dialogs.h"
+#include "runtime/dialogs.h"
 
 namespace verdalix {
 

@@ -17,7 +17,7 @@ void throwOnFloatFlags();
 template <typename T>
 inline void floatBarrier(T& value)
 {
-    asm volatile("" : "+m"(value) : : "memory");
+    __asm__ volatile("" : "+m"(value) : : "memory");
 }
 
 }  // namespace verdalix

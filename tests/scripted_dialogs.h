@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "runtime/dialogs.h"
 
 namespace verdalix::test {
 

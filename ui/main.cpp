@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_icon.h"
 #include "app/batch.h"
-#include "app/png_export.h"
-#include "app/qt_dialogs.h"
-#include "app/translation.h"
-#include "app/unit1.h"
-#include "plot/unit2.h"
+#include "ui/app_icon.h"
+#include "ui/main_window.h"
+#include "ui/picture_export.h"
+#include "ui/plot_window.h"
+#include "ui/qt_dialogs.h"
+#include "ui/translation.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "gui_support.h"
 #include "output/domain_files.h"
-#include "plot/drawing_extents.h"
 #include "plot/exchange_reader.h"
-#include "plot/unit2.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/drawing_extents.h"
+#include "ui/plot_window.h"
 
 using namespace verdalix;
 using test::BoxKind;

@@ -1,4 +1,4 @@
-#include "app/handler_guard.h"
+#include "runtime/handler_guard.h"
 
 #include <exception>
 #include <new>

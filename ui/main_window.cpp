@@ -1,4 +1,4 @@
-#include "app/unit1.h"
+#include "ui/main_window.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -8,11 +8,11 @@
 
 #include <cstdio>
 
-#include "app/fit_text.h"
-#include "app/handler_guard.h"
 #include "output/domain_files.h"
-#include "plot/unit2.h"
+#include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
+#include "ui/form_design.h"
+#include "ui/plot_window.h"
 
 namespace verdalix {
 namespace {

@@ -1,13 +1,14 @@
 #pragma once
 
+// The main window TForm1 (unit Unit1).
 // Data flow: LoadInput reads the input file into SectionData, PreVerifica computes the
 // domain nodes and checks the design point, Disegno writes the two files and opens a
 // plot window, whose own button draws the picture from "outtemp.tmp".
 
 #include <QWidget>
 
-#include "app/dialogs.h"
 #include "app/workflow.h"
+#include "runtime/dialogs.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,15 +1,15 @@
-#include "app/png_export.h"
+#include "ui/picture_export.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
 #include "output/domain_files.h"
-#include "plot/canvas_painter.h"
 #include "plot/drawing_plan.h"
 #include "plot/exchange_reader.h"
 #include "runtime/file_io.h"
 #include "runtime/run_error.h"
+#include "ui/canvas_painter.h"
 
 namespace verdalix {
 

@@ -1,4 +1,4 @@
-#include "plot/canvas_painter.h"
+#include "ui/canvas_painter.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -13,16 +13,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/handler_guard.h"
-#include "app/qt_dialogs.h"
-#include "app/translation.h"
-#include "app/unit1.h"
 #include "gui_support.h"
 #include "output/domain_files.h"
-#include "plot/drawing_extents.h"
-#include "plot/unit2.h"
+#include "runtime/handler_guard.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/drawing_extents.h"
+#include "ui/main_window.h"
+#include "ui/plot_window.h"
+#include "ui/qt_dialogs.h"
+#include "ui/translation.h"
 
 using namespace verdalix;
 using test::BoxKind;

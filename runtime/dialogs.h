@@ -23,10 +23,4 @@ public:
     virtual void endProcess(int code) = 0;
 };
 
-// The error box's text for a run-time message.
-std::string errorBoxText(const std::string& message);
-
-// The message with the full stop the error box adds when it has none.
-std::string withFullStop(const std::string& message);
-
 }  // namespace verdalix

@@ -1,4 +1,4 @@
-#include "plot/drawing_extents.h"
+#include "ui/drawing_extents.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "app/fit_text.h"
+#include "ui/form_design.h"
 
 #include <QFontMetrics>
 #include <QWidget>

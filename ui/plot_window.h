@@ -1,9 +1,11 @@
 #pragma once
 
+// The plot window TForm2 (unit Unit2) and the canvas that keeps its picture.
+
 #include <QImage>
 #include <QWidget>
 
-#include "app/dialogs.h"
+#include "runtime/dialogs.h"
 
 class QPushButton;
 class QScrollArea;

@@ -1,4 +1,4 @@
-#include "plot/unit2.h"
+#include "ui/plot_window.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,14 +11,14 @@
 
 #include <algorithm>
 
-#include "app/fit_text.h"
-#include "app/handler_guard.h"
 #include "output/domain_files.h"
-#include "plot/canvas_painter.h"
-#include "plot/drawing_extents.h"
 #include "plot/drawing_plan.h"
 #include "plot/exchange_reader.h"
+#include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
+#include "ui/canvas_painter.h"
+#include "ui/drawing_extents.h"
+#include "ui/form_design.h"
 
 namespace verdalix {
 namespace {
