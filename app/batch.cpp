@@ -1,8 +1,10 @@
 #include "app/batch.h"
 
-#include <charconv>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <new>
-#include <ostream>
 
 #include "app/workflow.h"
 #include "runtime/dialogs.h"
@@ -16,7 +18,14 @@ class StreamDialogs : public Dialogs {
 public:
     StreamDialogs(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
 
-    void warning(const std::string& text) override { m_err << text << '\n'; }
+    // A warning names the file being loaded, if any ("verdalix: FILE: ...").
+    void warning(const std::string& text) override
+    {
+        if (m_file.empty())
+            m_err << text << '\n';
+        else
+            m_err << batchErrorText(text, m_file);
+    }
     void information(const std::string& text) override { m_out << text << '\n'; }
     void plain(const std::string& text) override { m_out << text << '\n'; }
     DialogAnswer warningAbortIgnore(const std::string& text) override
@@ -31,80 +40,26 @@ public:
     }
     void endProcess(int) override {}
 
+    void setFile(std::string file) { m_file = std::move(file); }
+
 private:
     std::ostream& m_out;
     std::ostream& m_err;
+    std::string m_file;
 };
-
-bool parseSize(const std::string& text, int& width, int& height)
-{
-    const std::size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const auto number = [](const char* first, const char* last, int& value) {
-        auto [end, ec] = std::from_chars(first, last, value);
-        return ec == std::errc() && end == last && first != last && value > 0 && value <= 32767;
-    };
-    const char* begin = text.data();
-    return number(begin, begin + x, width) && number(begin + x + 1, begin + text.size(), height);
-}
-
-CommandLine usageError(std::string message)
-{
-    CommandLine line;
-    line.kind = CommandKind::UsageError;
-    line.error = std::move(message);
-    return line;
-}
 
 }  // namespace
 
-std::string usageText()
+std::string batchErrorText(const std::string& message, const std::string& file, int line)
 {
-    return "Uso: verdalix                       apre la finestra principale\n"
-           "     verdalix --batch FILE [--png IMMAGINE [--size LARGHEZZAxALTEZZA]]\n"
-           "                                    esegue i tre passi su FILE senza finestre\n"
-           "     verdalix --help | --version\n"
-           "Stato di uscita del modo batch: 0 punto interno al dominio, 1 punto esterno,\n"
-           "2 errore.\n";
-}
-
-CommandLine parseCommandLine(const std::vector<std::string>& args)
-{
-    CommandLine line;
-    if (args.empty())
-        return line;
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        line.kind = CommandKind::Help;
-        return line;
+    std::string text = "verdalix: ";
+    if (!file.empty()) {
+        text += file;
+        if (line > 0)
+            text += ":" + std::to_string(line);
+        text += ": ";
     }
-    if (args.size() == 1 && args[0] == "--version") {
-        line.kind = CommandKind::Version;
-        return line;
-    }
-    if (args[0] != "--batch")
-        return usageError("unknown argument: " + args[0]);
-    if (args.size() < 2)
-        return usageError("--batch needs an input file");
-    line.kind = CommandKind::Batch;
-    line.batch.inputFile = args[1];
-    bool sizeGiven = false;
-    for (std::size_t i = 2; i < args.size(); i += 2) {
-        if (i + 1 >= args.size())
-            return usageError(args[i] + " needs a value");
-        if (args[i] == "--png" && !line.batch.pngFile) {
-            line.batch.pngFile = args[i + 1];
-        } else if (args[i] == "--size" && !sizeGiven) {
-            if (!parseSize(args[i + 1], line.batch.width, line.batch.height))
-                return usageError("--size wants WIDTHxHEIGHT, for example 1920x1080");
-            sizeGiven = true;
-        } else {
-            return usageError("unexpected argument: " + args[i]);
-        }
-    }
-    if (sizeGiven && !line.batch.pngFile)
-        return usageError("--size goes with --png");
-    return line;
+    return text + withFullStop(message) + "\n";
 }
 
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err,
@@ -113,19 +68,41 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err,
     StreamDialogs dialogs(out, err);
     Unit1Values values;
     try {
+        dialogs.setFile(options.inputFile);
         if (!loadInputStep(options.inputFile, values, dialogs))
             return kBatchFailed;
+        dialogs.setFile({});
         const bool inside = preCheckStep(values, dialogs);
         exportStep(values, [] {});
         if (options.pngFile)
             exportPng(options);
         return inside ? kBatchInside : kBatchOutside;
+    } catch (const RunError& error) {
+        err << batchErrorText(error.what(), error.file(), error.line());
     } catch (const std::bad_alloc&) {
-        err << withFullStop(messages::kOutOfMemory) << '\n';
+        err << batchErrorText(messages::kOutOfMemory);
     } catch (const std::exception& error) {
-        err << withFullStop(error.what()) << '\n';
+        err << batchErrorText(error.what());
     }
     return kBatchFailed;
+}
+
+bool closeStandardOutput(std::ostream& err)
+{
+    errno = 0;
+    std::cout.flush();
+    bool written = !std::cout.fail();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        written = false;
+    const int flushError = errno;
+    if (std::fclose(stdout) != 0)
+        written = false;
+    if (!written) {
+        const int cause = flushError != 0 ? flushError : errno;
+        err << "verdalix: errore di scrittura sullo standard output"
+            << (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()) << '\n';
+    }
+    return written;
 }
 
 }  // namespace verdalix

@@ -2,40 +2,27 @@
 
 #include <functional>
 #include <iosfwd>
-#include <optional>
-#include <string>
-#include <vector>
+
+#include "app/command_line.h"
 
 namespace verdalix {
-
-struct BatchOptions {
-    std::string inputFile;
-    std::optional<std::string> pngFile;
-    int width = 1920;
-    int height = 1080;
-};
-
-enum class CommandKind { Gui, Batch, Help, Version, UsageError };
-
-struct CommandLine {
-    CommandKind kind = CommandKind::Gui;
-    BatchOptions batch;
-    std::string error;  // for UsageError
-};
-
-// args without the program name.
-CommandLine parseCommandLine(const std::vector<std::string>& args);
-
-std::string usageText();
 
 inline constexpr int kBatchInside = 0;
 inline constexpr int kBatchOutside = 1;
 inline constexpr int kBatchFailed = 2;
 
 // Runs the three steps on options.inputFile in the working directory: the texts of
-// information and plain boxes go to out, warnings and errors to err; an outside point
-// is handled as Ignore. exportPng draws the picture when one is asked for.
+// information and plain boxes go to out, warnings and errors to err, each error as
+// "verdalix: FILE:LINE: message." (the place where one is known); an outside point is
+// handled as Ignore. exportPng draws the picture when one is asked for.
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err,
              const std::function<void(const BatchOptions&)>& exportPng);
+
+// The command-line text of a failure: "verdalix: FILE:LINE: message.".
+std::string batchErrorText(const std::string& message, const std::string& file = {}, int line = 0);
+
+// Flushes and closes standard output; a failed write or close is reported on err and
+// gives false, so that a run whose output was lost does not exit 0.
+bool closeStandardOutput(std::ostream& err);
 
 }  // namespace verdalix

@@ -1,13 +1,13 @@
 #include "app/input_file.h"
 
 #include "runtime/file_io.h"
+#include "runtime/run_error.h"
 #include "runtime/text_reader.h"
 
 namespace verdalix {
 
-SectionData parseInputData(std::string_view bytes)
+SectionData parseInputData(TextReader& reader)
 {
-    TextReader reader(bytes);
     SectionData data;
     data.title = reader.readLinePrefix(kTitleBytes);
     reader.skipLine();
@@ -18,16 +18,28 @@ SectionData parseInputData(std::string_view bytes)
         reader.skipLine();
     }
     data.csvFlag = reader.readLinePrefix(kCsvFlagBytes);
-    reader.skipLine();
     return data;
+}
+
+SectionData parseInputData(std::string_view bytes)
+{
+    TextReader reader(bytes);
+    return parseInputData(reader);
 }
 
 std::optional<SectionData> readInputFile(const std::string& fileName)
 {
-    const FileContents contents = readWholeFile(fileName);
-    if (!contents.bytes)
+    FileReader file(fileName);
+    if (!file.isOpen())
         return std::nullopt;
-    return parseInputData(*contents.bytes);
+    try {
+        TextReader reader([&file](char* dest, std::size_t capacity) { return file.read(dest, capacity); });
+        SectionData data = parseInputData(reader);
+        file.close();
+        return data;
+    } catch (const RunError& error) {
+        throw error.inFile(fileName);
+    }
 }
 
 }  // namespace verdalix

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/section_data.h"
+#include "runtime/text_reader.h"
 
 namespace verdalix {
 
@@ -15,8 +16,12 @@ inline constexpr std::size_t kCsvFlagBytes = 3;
 // missing or malformed number.
 SectionData parseInputData(std::string_view bytes);
 
-// Reads and parses the file named exactly as given. Empty when the file cannot be
-// opened (missing, a folder, no access, a name the file system rejects).
+// The same from a stream; nothing after line 17 is read.
+SectionData parseInputData(TextReader& reader);
+
+// Reads and parses the file named exactly as given, up to its line 17. Empty when the
+// file cannot be opened (missing, a folder, a device, no access, a name the file
+// system rejects). A RunError names the file and, for a number, its line.
 std::optional<SectionData> readInputFile(const std::string& fileName);
 
 }  // namespace verdalix

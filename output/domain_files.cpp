@@ -12,8 +12,20 @@ std::string domainCsvText(const std::string& title, const DomainTable& table)
 {
     std::string text;
     text.reserve(64 + title.size() + kNodeCount * 48);
-    text += "Dominio N-M per il progetto: ";
-    text += title;
+    const std::string heading = "Dominio N-M per il progetto: " + title;
+    // A spreadsheet would split the heading at a ";" and run what follows as a
+    // formula: such a heading is written as one quoted field.
+    if (heading.find_first_of(";\"") == std::string::npos) {
+        text += heading;
+    } else {
+        text += '"';
+        for (const char c : heading) {
+            if (c == '"')
+                text += '"';
+            text += c;
+        }
+        text += '"';
+    }
     text += kLineEnd;
     text += kLineEnd;
     text += "NODO;Nrd [KN];Mrd [KN*m]";

@@ -10,8 +10,9 @@ namespace verdalix {
 inline constexpr const char* kCsvFileName = "Dati Dominio N-M.csv";
 inline constexpr const char* kExchangeFileName = "outtemp.tmp";
 
-// The bytes of the spreadsheet export: heading with the title, an empty line, the
-// column titles and one row per node; ";" separated, CR LF after every line.
+// The bytes of the spreadsheet export: heading with the title (one quoted field when
+// the title holds ";" or a quote), an empty line, the column titles and one row per
+// node; ";" separated, CR LF after every line.
 std::string domainCsvText(const std::string& title, const DomainTable& table);
 
 // The bytes of the exchange file: design point, nodes 1..12, plot scales; two

@@ -2,13 +2,13 @@
 
 #include "runtime/file_io.h"
 #include "runtime/io_errors.h"
+#include "runtime/run_error.h"
 #include "runtime/text_reader.h"
 
 namespace verdalix {
 
-ExchangeValues parseExchangeData(std::string_view bytes)
+ExchangeValues parseExchangeData(TextReader& reader)
 {
-    TextReader reader(bytes);
     ExchangeValues v;
     const auto line = [&reader](long double& first, long double& second) {
         first = reader.readNumber();
@@ -18,16 +18,30 @@ ExchangeValues parseExchangeData(std::string_view bytes)
     line(v.Nsd, v.Msd);
     for (std::size_t i = 0; i < v.Nrd.size(); ++i)
         line(v.Nrd[i], v.Mrd[i]);
-    line(v.scaleN, v.scaleM);
+    v.scaleN = reader.readNumber();
+    v.scaleM = reader.readNumber();
     return v;
+}
+
+ExchangeValues parseExchangeData(std::string_view bytes)
+{
+    TextReader reader(bytes);
+    return parseExchangeData(reader);
 }
 
 ExchangeValues readExchangeFile(const std::string& path)
 {
-    const FileContents contents = readWholeFile(path);
-    if (!contents.bytes)
-        throwIoError(contents.openError, IoDirection::Read);
-    return parseExchangeData(*contents.bytes);
+    FileReader file(path);
+    try {
+        if (!file.isOpen())
+            throwIoError(file.openError(), IoDirection::Read);
+        TextReader reader([&file](char* dest, std::size_t capacity) { return file.read(dest, capacity); });
+        ExchangeValues values = parseExchangeData(reader);
+        file.close();
+        return values;
+    } catch (const RunError& error) {
+        throw error.inFile(path);
+    }
 }
 
 }  // namespace verdalix

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/text_reader.h"
+
 namespace verdalix {
 
 inline constexpr int kExchangeValueCount = 28;
@@ -21,6 +23,9 @@ struct ExchangeValues {
 // Two numbers per line for 14 lines, the rest of each line skipped; throws
 // RunError("Invalid input") for a bad or missing number.
 ExchangeValues parseExchangeData(std::string_view bytes);
+
+// The same from a stream; nothing after line 14 is read.
+ExchangeValues parseExchangeData(TextReader& reader);
 
 // Reads the file; a missing file is "File not found".
 ExchangeValues readExchangeFile(const std::string& path);

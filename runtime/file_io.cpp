@@ -7,53 +7,90 @@
 #include <cerrno>
 
 #include "runtime/io_errors.h"
+#include "runtime/run_error.h"
 
 namespace verdalix {
+namespace {
 
-FileContents readWholeFile(const std::string& path)
+// O_NONBLOCK keeps open() from waiting for the other end of a named pipe; the reads
+// and writes that follow block as usual.
+bool clearNonBlocking(int fd)
 {
-    FileContents result;
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+[[noreturn]] void throwFor(int err, IoDirection direction, const std::string& path)
+{
+    throw RunError(ioErrorMessage(err, direction), path);
+}
+
+}  // namespace
+
+FileReader::FileReader(const std::string& path)
+{
     if (path.find('\0') != std::string::npos) {
-        result.openError = ENOENT;
-        return result;
+        m_openError = ENOENT;
+        return;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        result.openError = errno;
-        return result;
+        m_openError = errno;
+        return;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    int refused = 0;
+    if (::fstat(fd, &info) != 0)
+        refused = errno;
+    else if (S_ISDIR(info.st_mode))
+        refused = EISDIR;
+    else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        refused = EACCES;
+    else if (!clearNonBlocking(fd))
+        refused = errno;
+    if (refused != 0) {
         ::close(fd);
-        result.openError = EISDIR;
-        return result;
+        m_openError = refused;
+        return;
     }
-    std::string bytes;
-    char buffer[65536];
+    m_fd = fd;
+}
+
+FileReader::~FileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::size_t FileReader::read(char* dest, std::size_t capacity)
+{
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            throwIoError(err, IoDirection::Read);
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        const ssize_t got = ::read(m_fd, dest, capacity);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throwIoError(errno, IoDirection::Read);
     }
-    if (::close(fd) != 0)
+}
+
+void FileReader::close()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    if (fd >= 0 && ::close(fd) != 0)
         throwIoError(errno, IoDirection::Read);
-    result.bytes = std::move(bytes);
-    return result;
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
-        throwIoError(errno, IoDirection::Write);
+        throwFor(errno, IoDirection::Write, path);
+    if (!clearNonBlocking(fd)) {
+        const int err = errno;
+        ::close(fd);
+        throwFor(err, IoDirection::Write, path);
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -62,13 +99,19 @@ void writeWholeFile(const std::string& path, std::string_view bytes)
                 continue;
             const int err = errno;
             ::close(fd);
-            throwIoError(err, IoDirection::Write);
+            throwFor(err, IoDirection::Write, path);
         }
         done += static_cast<std::size_t>(put);
     }
     // Some file systems report a full disk or quota only at close.
     if (::close(fd) != 0)
-        throwIoError(errno, IoDirection::Write);
+        throwFor(errno, IoDirection::Write, path);
+}
+
+void removeFileOnly(const std::string& path)
+{
+    // unlink() never removes a folder, unlike remove().
+    ::unlink(path.c_str());
 }
 
 }  // namespace verdalix

@@ -1,22 +1,42 @@
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace verdalix {
 
-struct FileContents {
-    std::optional<std::string> bytes;  // empty when the file could not be opened
-    int openError = 0;                 // errno of the failed open
+// A file opened for reading. Opening never waits: a named pipe without a writer reads
+// as empty, and a device (which could block or never end) does not open (EACCES).
+// A folder does not open either (EISDIR).
+class FileReader {
+public:
+    explicit FileReader(const std::string& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int openError() const { return m_openError; }  // errno of the failed open
+
+    // Up to capacity bytes; 0 at the end. A read failure throws RunError.
+    std::size_t read(char* dest, std::size_t capacity);
+
+    // Closes with a check; a failure throws RunError.
+    void close();
+
+private:
+    int m_fd = -1;
+    int m_openError = 0;
 };
 
-// Reads a whole file. A folder counts as a file that cannot be opened (EISDIR).
-// Read and close failures throw RunError with the run-time message.
-FileContents readWholeFile(const std::string& path);
-
-// Creates or truncates path and writes bytes. Creation, every write and the close
-// are checked; the first failure throws RunError ("Access denied", "Disk Full", ...).
+// Creates or truncates path and writes bytes. Opening never waits (a named pipe
+// without a reader is "Access denied"); creation, every write and the close are
+// checked, and the first failure throws RunError ("Access denied", "Disk Full", ...)
+// naming path.
 void writeWholeFile(const std::string& path, std::string_view bytes);
+
+// Deletes path when it is not a folder; nothing happens otherwise.
+void removeFileOnly(const std::string& path);
 
 }  // namespace verdalix

@@ -24,6 +24,7 @@ std::string ioErrorMessage(int err, IoDirection direction)
     case EISDIR:
     case ETXTBSY:
     case EBUSY:
+    case ENXIO:
         return messages::kAccessDenied;
     case ENOSPC:
     case EDQUOT:

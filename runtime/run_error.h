@@ -2,14 +2,29 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace verdalix {
 
 // A failure that ends the running handler; its text is the run-time message
-// shown in the error box ("Invalid input", "Access denied", ...).
+// shown in the error box ("Invalid input", "Access denied", ...). The file and line
+// say where, for the command line; the windows show the message alone.
 class RunError : public std::runtime_error {
 public:
-    explicit RunError(const std::string& message) : std::runtime_error(message) {}
+    explicit RunError(const std::string& message, std::string file = {}, int line = 0)
+        : std::runtime_error(message), m_file(std::move(file)), m_line(line)
+    {
+    }
+
+    const std::string& file() const { return m_file; }
+    int line() const { return m_line; }  // 0 when no line applies
+
+    // The same failure, placed in file (the line is kept).
+    RunError inFile(std::string file) const { return RunError(what(), std::move(file), m_line); }
+
+private:
+    std::string m_file;
+    int m_line = 0;
 };
 
 // Asks for the end of the process. Thrown so that nothing after the request runs;

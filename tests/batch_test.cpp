@@ -23,15 +23,19 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the real program in the working directory, without a display.
-ProgramRun runProgram(const std::string& arguments)
+// Runs the real program in the working directory, without a display; environment
+// holds extra NAME=value words, and a run longer than 20 s is ended.
+ProgramRun runProgram(const std::string& arguments, const std::string& environment = "",
+                      const std::string& standardOutput = "stdout.txt")
 {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                                std::string(VERDALIX_EXECUTABLE) + "' " + arguments + " >stdout.txt 2>stderr.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+                                " timeout 20 '" + std::string(VERDALIX_EXECUTABLE) + "' " + arguments + " >" +
+                                standardOutput + " 2>stderr.txt";
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = test::readBytes("stdout.txt");
+    if (fs::exists("stdout.txt"))
+        run.out = test::readBytes("stdout.txt");
     run.err = test::readBytes("stderr.txt");
     fs::remove("stdout.txt");
     fs::remove("stderr.txt");
@@ -78,7 +82,7 @@ TEST_F(Batch, AnOutsidePointIsIgnoredAndExitsOne)
 struct FailureCase {
     const char* name;
     std::string input;    // written to dati.txt unless empty
-    const char* prepare;  // "csv-folder", "full-exchange", "input-folder" or ""
+    const char* prepare;  // "csv-folder", "full-exchange", "input-folder", "empty-input" or ""
     const char* arguments;
     const char* message;  // standard error
 };
@@ -107,6 +111,8 @@ TEST_P(BatchFailure, ExitsTwoWithTheMessageOnStandardError)
         fs::create_directory(kCsvFileName);
     if (std::string(c.prepare) == "input-folder")
         fs::create_directory("cartella");
+    if (std::string(c.prepare) == "empty-input")
+        test::writeBytes("vuoto.txt", "");
     if (std::string(c.prepare) == "full-exchange")
         fs::create_symlink("/dev/full", kExchangeFileName);
     const ProgramRun run = runProgram(c.arguments);
@@ -121,10 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, BatchFailure,
     testing::Values(
         FailureCase{"MissingFile", "", "", "--batch assente.txt",
-                    "Il file indicato non esiste, controllare e riprovare.\n"},
-        FailureCase{"InvalidInput", test::inputFileText({{5, "55mm"}}), "", "--batch dati.txt", "Invalid input.\n"},
+                    "verdalix: assente.txt: Il file indicato non esiste, controllare e riprovare.\n"},
+        FailureCase{"InvalidInput", test::inputFileText({{5, "55mm"}}), "", "--batch dati.txt",
+                    "verdalix: dati.txt:5: Invalid input.\n"},
         FailureCase{"InputIsAFolder", "", "input-folder", "--batch cartella", "Il file indicato non esiste"},
-        FailureCase{"EmptyFile", "", "", "--batch /dev/null", "Invalid input.\n"},
+        FailureCase{"EmptyFile", "", "empty-input", "--batch vuoto.txt", "verdalix: vuoto.txt:1: Invalid input.\n"},
+        FailureCase{"EndlessDevice", "", "", "--batch /dev/zero",
+                    "verdalix: /dev/zero: Il file indicato non esiste, controllare e riprovare.\n"},
         FailureCase{"RandomBytes", randomBytes(), "", "--batch dati.txt", "Invalid input.\n"},
         FailureCase{"TenMegabytesInOneLine", std::string(10 << 20, 'x'), "", "--batch dati.txt", "Invalid input.\n"},
         FailureCase{"HundredThousandDigits", test::inputFileText({{2, std::string(100000, '4')}}), "",
@@ -133,10 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Invalid floating point operation.\n"},
         FailureCase{"NanPicture", test::inputFileText({{9, "NaN"}}), "", "--batch dati.txt --png a.png",
                     "Invalid floating point operation.\n"},
-        FailureCase{"ArithmeticError", test::inputFileText({{3, "55"}}), "", "--batch dati.txt", "Division by zero.\n"},
-        FailureCase{"CsvCannotBeCreated", test::inputFileText(), "csv-folder", "--batch dati.txt", "Access denied.\n"},
-        FailureCase{"DiskFull", test::inputFileText(), "full-exchange", "--batch dati.txt", "Disk Full.\n"},
-        FailureCase{"UnknownOption", "", "", "--frobnicate", "Uso: verdalix"},
+        FailureCase{"ArithmeticError", test::inputFileText({{3, "55"}}), "", "--batch dati.txt",
+                    "verdalix: Division by zero.\n"},
+        FailureCase{"CsvCannotBeCreated", test::inputFileText(), "csv-folder", "--batch dati.txt",
+                    "verdalix: Dati Dominio N-M.csv: Access denied.\n"},
+        FailureCase{"DiskFull", test::inputFileText(), "full-exchange", "--batch dati.txt",
+                    "verdalix: outtemp.tmp: Disk Full.\n"},
+        FailureCase{"UnknownOption", "", "", "--batch dati.txt --frobnicate",
+                    "verdalix: opzione sconosciuta: --frobnicate\nUso: verdalix"},
         FailureCase{"BatchWithoutFile", "", "", "--batch", "Uso: verdalix"},
         FailureCase{"BadSize", test::inputFileText(), "", "--batch dati.txt --png a.png --size 10by10", "Uso:"},
         FailureCase{"ZeroScalePicture", test::inputFileText({{13, "0"}}), "", "--batch dati.txt --png a.png",
@@ -211,8 +224,94 @@ TEST(CommandLine, ParsesTheBatchOptions)
     EXPECT_EQ(line.batch.pngFile, "p.png");
     EXPECT_EQ(line.batch.width, 800);
     EXPECT_EQ(line.batch.height, 600);
-    EXPECT_EQ(parseCommandLine({}).kind, CommandKind::Gui);
+    EXPECT_FALSE(isCommandLineRun({}));
     EXPECT_EQ(parseCommandLine({"--batch", "f", "--size", "800x600"}).kind, CommandKind::UsageError);
     EXPECT_EQ(parseCommandLine({"--batch", "f", "--png", "p", "--size", "0x600"}).kind, CommandKind::UsageError);
     EXPECT_EQ(parseCommandLine({"--batch", "f", "--png"}).kind, CommandKind::UsageError);
 }
+
+namespace {
+
+// One real process: prepare runs in the scratch directory first (a shell command),
+// then the program with the environment and arguments.
+struct ProcessCase {
+    const char* name;
+    const char* prepare;
+    const char* environment;
+    const char* arguments;
+    const char* standardOutput;  // where standard output goes
+    int status;
+    std::string err;        // exact standard error
+    const char* file;       // a file that must exist afterwards, or ""
+    std::string fileStart;  // its first bytes
+    const char* absent;     // a file that must not exist afterwards, or ""
+};
+
+void PrintTo(const ProcessCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchProcess : public Batch, public testing::WithParamInterface<ProcessCase> {};
+
+const std::string kPng = "\x89PNG\r\n";
+const std::string kJpeg = "\xFF\xD8\xFF";
+
+}  // namespace
+
+TEST_P(BatchProcess, GivesTheStatusTheMessagesAndTheFiles)
+{
+    const ProcessCase& c = GetParam();
+    test::writeBytes("dati.txt", test::inputFileText());
+    if (*c.prepare != '\0') {
+        ASSERT_EQ(std::system(c.prepare), 0) << c.prepare;
+    }
+    const ProgramRun run = runProgram(c.arguments, c.environment, c.standardOutput);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    if (*c.file != '\0') {
+        ASSERT_TRUE(fs::exists(c.file)) << c.file;
+        EXPECT_EQ(test::readBytes(c.file).substr(0, c.fileStart.size()), c.fileStart);
+    }
+    if (*c.absent != '\0') {
+        EXPECT_FALSE(fs::exists(c.absent)) << c.absent;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BatchProcess,
+    testing::Values(
+        ProcessCase{"OptionsInAnyOrder", "", "", "--png a.png --batch dati.txt", "stdout.txt", 0, "", "a.png", kPng,
+                    ""},
+        ProcessCase{"ValuesAfterAnEqualsSign", "", "", "--batch=dati.txt --png=a.png --size=64x48", "stdout.txt", 0, "",
+                    "a.png", kPng, ""},
+        ProcessCase{"DoubleDashEndsTheOptions", "cp dati.txt ./-dati.txt", "", "--batch -- -dati.txt", "stdout.txt", 0,
+                    "", "outtemp.tmp", "", ""},
+        ProcessCase{"HelpAnywhereWins", "", "", "--batch dati.txt --frobnicate --help", "stdout.txt", 0, "", "", "",
+                    "outtemp.tmp"},
+        ProcessCase{"HelpIntoAFullDisk", "", "", "--help", "/dev/full", 2,
+                    "verdalix: errore di scrittura sullo standard output: No space left on device\n", "", "", ""},
+        ProcessCase{"BatchIntoAFullDisk", "", "", "--batch dati.txt", "/dev/full", 2,
+                    "verdalix: errore di scrittura sullo standard output: No space left on device\n", "outtemp.tmp", "",
+                    ""},
+        ProcessCase{"ErrorNamesTheLineOfTheNumber", "sed -i '12s/.*/5x/' dati.txt", "", "--batch dati.txt",
+                    "stdout.txt", 2, "verdalix: dati.txt:12: Invalid input.\n", "", "", "outtemp.tmp"},
+        ProcessCase{"FileEndingEarlyNamesItsLastLine", "head -n 9 dati.txt > corto.txt", "", "--batch corto.txt",
+                    "stdout.txt", 2, "verdalix: corto.txt:10: Invalid input.\n", "", "", "outtemp.tmp"},
+        ProcessCase{"PipeWithoutAWriterDoesNotWait", "rm dati.txt && mkfifo dati.txt", "", "--batch dati.txt",
+                    "stdout.txt", 2, "verdalix: dati.txt:1: Invalid input.\n", "", "", "outtemp.tmp"},
+        ProcessCase{"PipeWithDataIsRead", "", "", "--batch /dev/stdin <dati.txt", "stdout.txt", 0, "", "outtemp.tmp",
+                    "", ""},
+        ProcessCase{"ExchangePipeWithoutAReaderDoesNotWait", "mkfifo outtemp.tmp", "", "--batch dati.txt", "stdout.txt",
+                    2, "verdalix: outtemp.tmp: Access denied.\n", "", "", ""},
+        ProcessCase{"PictureNeedsNoDisplayWhateverThePlatform", "", "QT_QPA_PLATFORM='wayland;xcb'",
+                    "--batch dati.txt --png a.png --size 64x48", "stdout.txt", 0, "", "a.png", kPng, ""},
+        ProcessCase{"PictureFormatFollowsTheSuffix", "", "", "--batch dati.txt --png a.JPG --size 64x48", "stdout.txt",
+                    0, "", "a.JPG", kJpeg, ""},
+        ProcessCase{"UnknownPictureSuffixIsAUsageErrorBeforeAnyWork", "", "", "--batch dati.txt --png a.xyz",
+                    "stdout.txt", 2, "verdalix: formato d'immagine sconosciuto: xyz\n" + usageText(), "", "",
+                    "outtemp.tmp"},
+        ProcessCase{"QtKeepsQuietWithoutXdgRuntimeDir", "", "-u XDG_RUNTIME_DIR",
+                    "--batch dati.txt --png a.png --size 64x48", "stdout.txt", 0, "", "a.png", kPng, ""},
+        ProcessCase{"WindowsWithoutADisplaySayWhy", "", "", "-style fusion", "stdout.txt", 2, noDisplayText(), "", "",
+                    ""},
+        ProcessCase{"WindowsTakeOneFileName", "", "QT_QPA_PLATFORM=offscreen", "-style fusion a.txt b.txt",
+                    "stdout.txt", 2, "verdalix: un solo file di input, non anche b.txt\n" + usageText(), "", "", ""}),
+    [](const testing::TestParamInfo<ProcessCase>& info) { return std::string(info.param.name); });

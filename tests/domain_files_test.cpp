@@ -42,7 +42,17 @@ TEST(DomainFiles, TitleIsWrittenByteForByteAfterTheFixedText)
 {
     DomainTable table;
     EXPECT_EQ(domainCsvText("", table).substr(0, 31), "Dominio N-M per il progetto: \r\n");
-    EXPECT_EQ(domainCsvText("a;b \xE8", table).substr(0, 36), "Dominio N-M per il progetto: a;b \xE8\r\n");
+    EXPECT_EQ(domainCsvText("a,b \xE8=1", table).substr(0, 38), "Dominio N-M per il progetto: a,b \xE8=1\r\n");
+}
+
+// A spreadsheet splits a heading at ";" and runs "=..." as a formula.
+TEST(DomainFiles, TitleWithASeparatorOrAQuoteIsOneQuotedField)
+{
+    DomainTable table;
+    const std::string csv = domainCsvText("Trave;=2*3;=A4+1000", table);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n") + 4), "\"Dominio N-M per il progetto: Trave;=2*3;=A4+1000\"\r\n\r\n");
+    const std::string quoted = domainCsvText("Trave \"A\"", table);
+    EXPECT_EQ(quoted.substr(0, quoted.find("\r\n")), "\"Dominio N-M per il progetto: Trave \"\"A\"\"\"");
 }
 
 TEST(DomainFiles, CsvRowHoldsTheNodeNumberAndTwoFields)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "plot/exchange_reader.h"
 #include "runtime/run_error.h"
 #include "test_support.h"
@@ -101,4 +103,24 @@ TEST(ExchangeReader, AMissingFileIsFileNotFound)
     } catch (const RunError& error) {
         EXPECT_STREQ(error.what(), "File not found");
     }
+}
+
+TEST(ExchangeReader, ReadingStopsAfterLineFourteen)
+{
+    const std::string text = test::readBytes(test::dataFile("reference.tmp"));
+    int requests = 0;
+    TextReader reader([&](char* dest, std::size_t capacity) -> std::size_t {
+        if (++requests > 100)
+            throw std::runtime_error("read far past the end of the data");
+        if (requests > 1) {
+            std::fill_n(dest, capacity, '7');
+            return capacity;
+        }
+        std::copy(text.begin(), text.end(), dest);
+        return text.size();
+    });
+    const ExchangeValues values = parseExchangeData(reader);
+    EXPECT_EQ(values.scaleN, 5.0L);  // the last line reads "5.000 1.000"
+    EXPECT_EQ(values.scaleM, 1.0L);
+    EXPECT_EQ(requests, 1);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -214,4 +215,67 @@ TEST(InputFile, NameIsTakenExactlyAsTyped)
     EXPECT_FALSE(readInputFile("dati.txt").has_value());
     ASSERT_TRUE(readInputFile(" dati.txt").has_value());
     EXPECT_EQ(readInputFile(" dati.txt")->b, 400);
+}
+
+namespace {
+
+// Serves text, then endless lines of 'x' without a line end, counting the requests.
+struct EndlessSource {
+    std::string text;
+    int requests = 0;
+
+    std::size_t operator()(char* dest, std::size_t capacity)
+    {
+        if (++requests > 100)
+            throw std::runtime_error("read far past the end of the data");
+        if (requests == 1) {
+            const std::size_t n = std::min(capacity, text.size());
+            std::copy_n(text.data(), n, dest);
+            return n;
+        }
+        std::fill_n(dest, capacity, 'x');
+        return capacity;
+    }
+};
+
+}  // namespace
+
+TEST(InputFile, ReadingStopsAfterLineSeventeen)
+{
+    EndlessSource source{test::inputFileText()};
+    TextReader reader(std::ref(source));
+    const SectionData data = parseInputData(reader);
+    EXPECT_EQ(data.csvFlag, "CSV");
+    EXPECT_EQ(data, parseInputData(test::inputFileText()));
+    EXPECT_EQ(source.requests, 1);
+}
+
+TEST(InputFile, AnErrorCarriesTheLineWhereTheNumberStarts)
+{
+    const auto lineOf = [](const std::string& bytes) {
+        try {
+            parseInputData(bytes);
+        } catch (const RunError& error) {
+            return error.line();
+        }
+        return 0;
+    };
+    EXPECT_EQ(lineOf(test::inputFileText({{12, "5x"}})), 12);
+    // LF, CR and CR LF each end one line; the number after two empty lines is on line 5.
+    EXPECT_EQ(lineOf("t\n400\r600\r\n\n\nbad\n"), 6);
+    EXPECT_EQ(lineOf("t\n400\n"), 3);  // the file ended on line 3
+}
+
+TEST(InputFile, ARunErrorFromAFileNamesIt)
+{
+    test::ScratchDirectory dir;
+    test::writeBytes("dati.txt", test::inputFileText({{7, "2000mm"}}));
+    try {
+        readInputFile("dati.txt");
+        FAIL() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.file(), "dati.txt");
+        EXPECT_EQ(error.line(), 7);
+        EXPECT_STREQ(error.what(), "Invalid input");
+    }
 }

@@ -348,6 +348,14 @@ TEST_F(MainWindow, ExitWithoutAnExchangeFileShowsNothingElse)
     EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
 }
 
+TEST_F(MainWindow, ExitLeavesAFolderNamedLikeTheExchangeFile)
+{
+    fs::create_directory(kExchangeFileName);
+    click(find<QPushButton>("ButChiudi"));
+    EXPECT_TRUE(fs::is_directory(kExchangeFileName));
+    EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
+}
+
 TEST_F(MainWindow, ClosingTheMainWindowEndsTheProgramAndLeavesTheExchangeFile)
 {
     reachState3();

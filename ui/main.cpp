@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/command_line.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/picture_export.h"
@@ -19,12 +22,33 @@ namespace {
 
 using namespace verdalix;
 
+// Qt's own warnings (a missing XDG_RUNTIME_DIR, ...) stay off the console unless the
+// user asks for them through QT_LOGGING_RULES.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg)
+        std::cerr << message.toStdString() << '\n';
+}
+
+void keepQtQuiet()
+{
+    if (std::getenv("QT_LOGGING_RULES") == nullptr)
+        qInstallMessageHandler(quietMessages);
+}
+
+int usageError(const std::string& message)
+{
+    std::cerr << "verdalix: " << message << '\n' << usageText();
+    return kBatchFailed;
+}
+
 int runPictureBatch(const BatchOptions& options, char* programName)
 {
     return runBatch(options, std::cout, std::cerr, [programName](const BatchOptions& picture) {
-        // Drawing text needs a GUI application, but never a display.
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Drawing text needs a GUI application, but never a display, whatever the
+        // environment asks for.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        keepQtQuiet();
         int argc = 1;
         char* argv[] = {programName, nullptr};
         QGuiApplication application(argc, argv);
@@ -32,9 +56,41 @@ int runPictureBatch(const BatchOptions& options, char* programName)
     });
 }
 
+int runCommandLine(const std::vector<std::string>& args, char* programName)
+{
+    const CommandLine line = parseCommandLine(args);
+    switch (line.kind) {
+    case CommandKind::Help:
+        std::cout << usageText();
+        return 0;
+    case CommandKind::Version:
+        std::cout << "verdalix " << VERDALIX_VERSION << '\n';
+        return 0;
+    case CommandKind::Batch:
+        if (line.batch.pngFile && !canWritePictureFormat(pictureFormat(*line.batch.pngFile)))
+            return usageError("formato d'immagine sconosciuto: " + pictureFormat(*line.batch.pngFile));
+        return runPictureBatch(line.batch, programName);
+    case CommandKind::Gui:
+    case CommandKind::UsageError:
+        break;
+    }
+    return usageError(line.error);
+}
+
 int runWindows(int argc, char** argv)
 {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (windowsLackADisplay(args, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                            std::getenv("WAYLAND_DISPLAY"))) {
+        std::cerr << noDisplayText();
+        return kBatchFailed;
+    }
+    keepQtQuiet();
     QApplication application(argc, argv);
+    // Qt has taken its own options (-style, -platform, ...) out of argv.
+    const CommandLine line = parseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.kind == CommandKind::UsageError)
+        return usageError(line.error);
     QApplication::setApplicationName(QStringLiteral("Verdalix"));
     QApplication::setWindowIcon(applicationIcon());
     QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"));
@@ -46,6 +102,11 @@ int runWindows(int argc, char** argv)
     QtDialogs dialogs;
     TForm1 form1(values, dialogs);
     TForm2 form2(dialogs);  // created at start-up, never shown
+    if (!line.batch.inputFile.empty()) {
+        // As if typed: the change handler enables LoadInput.
+        auto* name = form1.findChild<QLineEdit*>(QStringLiteral("NameInput"));
+        name->setText(QFile::decodeName(line.batch.inputFile.c_str()));
+    }
     form1.show();
     const int code = QApplication::exec();
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -59,22 +120,9 @@ int runWindows(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const CommandLine line = parseCommandLine(args);
-    switch (line.kind) {
-    case CommandKind::Help:
-        std::cout << usageText();
-        return 0;
-    case CommandKind::Version:
-        std::cout << "verdalix " << VERDALIX_VERSION << '\n';
-        return 0;
-    case CommandKind::UsageError:
-        std::cerr << "verdalix: " << line.error << '\n' << usageText();
-        return kBatchFailed;
-    case CommandKind::Batch:
-        return runPictureBatch(line.batch, argv[0]);
-    case CommandKind::Gui:
-        break;
-    }
-    return runWindows(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!isCommandLineRun(args))
+        return runWindows(argc, argv);
+    const int status = runCommandLine(args, argv[0]);
+    return closeStandardOutput(std::cerr) ? status : kBatchFailed;
 }

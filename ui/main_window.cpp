@@ -6,9 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cstdio>
-
 #include "output/domain_files.h"
+#include "runtime/file_io.h"
 #include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
 #include "ui/form_design.h"
@@ -180,7 +179,7 @@ void TForm1::ButChiudiClick()
 {
     runGuarded(m_dialogs, [this] {
         m_dialogs.information(texts::kProgramStops);
-        std::remove(kExchangeFileName);
+        removeFileOnly(kExchangeFileName);
         requestExit(0);
     });
 }

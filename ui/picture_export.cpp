@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
 #include "output/domain_files.h"
@@ -26,13 +27,19 @@ void exportPicture(const BatchOptions& options)
         QPainter painter(&image);
         paintPrimitives(painter, plan.items);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw RunError(messages::kDiskWrite);
+    const std::string format = pictureFormat(*options.pngFile);
+    if (!image.save(&buffer, format.c_str()))
+        throw RunError(messages::kDiskWrite, *options.pngFile);
     // Written like the other files, so a failure gives the same messages.
-    writeWholeFile(*options.pngFile, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    writeWholeFile(*options.pngFile, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool canWritePictureFormat(const std::string& format)
+{
+    return QImageWriter::supportedImageFormats().contains(QByteArray::fromStdString(format));
 }
 
 }  // namespace verdalix

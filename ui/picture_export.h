@@ -1,11 +1,17 @@
 #pragma once
 
-#include "app/batch.h"
+#include <string>
+
+#include "app/command_line.h"
 
 namespace verdalix {
 
 // Draws the picture from "outtemp.tmp" on a black canvas of the asked size and saves
-// it as PNG; a drawing error throws and writes no image. Needs a QGuiApplication.
+// it in the format its name's suffix gives; a drawing error throws and writes no
+// image. Needs a QGuiApplication.
 void exportPicture(const BatchOptions& options);
+
+// True when Qt has a writer for the format (a lower-case suffix: png, jpg, bmp, ...).
+bool canWritePictureFormat(const std::string& format);
 
 }  // namespace verdalix

@@ -1,0 +1,233 @@
+#include "app/command_line.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+namespace verdalix {
+namespace {
+
+enum Option { kBatch = 1000, kPng, kSize, kHelp, kVersion };
+
+bool parseSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const auto number = [](const char* first, const char* last, int& value) {
+        auto [end, ec] = std::from_chars(first, last, value);
+        return ec == std::errc() && end == last && first != last && value > 0 && value <= 32767;
+    };
+    const char* begin = text.data();
+    return number(begin, begin + x, width) && number(begin + x + 1, begin + text.size(), height);
+}
+
+bool namesOption(const std::string& arg, std::string_view option)
+{
+    return arg == option ||
+           (arg.size() > option.size() && arg.compare(0, option.size(), option) == 0 && arg[option.size()] == '=');
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+bool isCommandLineRun(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "-h" || namesOption(arg, "--batch") || namesOption(arg, "--help") || namesOption(arg, "--version"))
+            return true;
+    }
+    return false;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args)
+{
+    static const option kOptions[] = {
+        {"batch", optional_argument, nullptr, kBatch}, {"png", required_argument, nullptr, kPng},
+        {"size", required_argument, nullptr, kSize},   {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+    };
+    std::vector<std::string> storage{"verdalix"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    CommandLine line;
+    bool help = false;
+    bool version = false;
+    bool batch = false;
+    std::optional<std::string> sizeText;
+    std::vector<std::string> files;
+    std::string error;
+    const auto fail = [&error](std::string message) {
+        if (error.empty())
+            error = std::move(message);
+    };
+    const auto once = [&fail](std::optional<std::string>& slot, const char* name) {
+        if (slot)
+            fail(std::string("l'opzione ") + name + " è indicata due volte");
+        slot = optarg;
+    };
+
+    // "-" in front: non-options come back in order as code 1, whatever POSIXLY_CORRECT says;
+    // ":" asks for ':' on a missing value. optind 0 starts getopt afresh.
+    optind = 0;
+    opterr = 0;
+    const int argc = static_cast<int>(argv.size()) - 1;
+    for (int code; (code = getopt_long(argc, argv.data(), "-:h", kOptions, nullptr)) != -1;) {
+        switch (code) {
+        case 1:
+            files.emplace_back(optarg);
+            break;
+        case kBatch:
+            if (batch)
+                fail("l'opzione --batch è indicata due volte");
+            batch = true;
+            if (optarg != nullptr)
+                files.emplace_back(optarg);
+            break;
+        case kPng:
+            once(line.batch.pngFile, "--png");
+            break;
+        case kSize:
+            once(sizeText, "--size");
+            break;
+        case 'h':
+        case kHelp:
+            help = true;
+            break;
+        case kVersion:
+            version = true;
+            break;
+        case ':':
+            fail(std::string("l'opzione ") + argv[static_cast<std::size_t>(optind - 1)] + " richiede un valore");
+            break;
+        default:
+            fail(std::string("opzione sconosciuta: ") + argv[static_cast<std::size_t>(optind - 1)]);
+            break;
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        files.emplace_back(argv[static_cast<std::size_t>(i)]);
+
+    if (help) {
+        line.kind = CommandKind::Help;
+        return line;
+    }
+    if (error.empty() && version && (batch || !files.empty() || line.batch.pngFile || sizeText))
+        fail("--version non va con altre opzioni");
+    if (error.empty() && version) {
+        line.kind = CommandKind::Version;
+        return line;
+    }
+    if (error.empty() && !batch)
+        fail("manca l'opzione --batch");
+    if (error.empty() && files.empty())
+        fail("--batch richiede il nome del file di input");
+    if (error.empty() && files.size() > 1)
+        fail("un solo file di input, non anche " + files[1]);
+    if (error.empty() && sizeText && !parseSize(*sizeText, line.batch.width, line.batch.height))
+        fail("--size vuole LARGHEZZAxALTEZZA, per esempio 1920x1080");
+    if (error.empty() && sizeText && !line.batch.pngFile)
+        fail("--size va con --png");
+    if (!error.empty()) {
+        line.kind = CommandKind::UsageError;
+        line.error = error;
+        return line;
+    }
+    line.kind = CommandKind::Batch;
+    line.batch.inputFile = files.front();
+    return line;
+}
+
+CommandLine parseWindowArguments(const std::vector<std::string>& rest)
+{
+    CommandLine line;
+    if (rest.size() > 1) {
+        line.kind = CommandKind::UsageError;
+        line.error = "un solo file di input, non anche " + rest[1];
+    } else if (!rest.empty() && rest[0].size() > 1 && rest[0][0] == '-') {
+        line.kind = CommandKind::UsageError;
+        line.error = "opzione sconosciuta: " + rest[0];
+    } else if (!rest.empty()) {
+        line.batch.inputFile = rest[0];
+    }
+    return line;
+}
+
+bool windowsLackADisplay(const std::vector<std::string>& args, const char* qpaPlatform, const char* display,
+                         const char* waylandDisplay)
+{
+    std::string platforms = qpaPlatform != nullptr ? qpaPlatform : "";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "-platform" || args[i] == "--platform") && i + 1 < args.size())
+            platforms = args[i + 1];
+    }
+    if (platforms.empty())
+        platforms = "xcb";
+    const bool hasX = display != nullptr && *display != '\0';
+    const bool hasWayland = waylandDisplay != nullptr && *waylandDisplay != '\0';
+    for (const std::string& entry : split(platforms, ';')) {
+        const std::string name = entry.substr(0, entry.find(':'));
+        if (name == "xcb" ? hasX : name.rfind("wayland", 0) == 0 ? hasWayland : !name.empty())
+            return false;
+    }
+    return true;
+}
+
+std::string pictureFormat(const std::string& fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == fileName.size())
+        return "png";
+    std::string suffix = fileName.substr(dot + 1);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return suffix;
+}
+
+std::string usageText()
+{
+    return "Uso: verdalix [FILE]                  apre la finestra principale (con FILE già indicato)\n"
+           "     verdalix --batch FILE [OPZIONI]  esegue i tre passi su FILE senza finestre\n"
+           "     verdalix --help | --version\n"
+           "\n"
+           "Opzioni, in qualsiasi ordine, come --opzione VALORE o --opzione=VALORE; \"--\" termina\n"
+           "le opzioni:\n"
+           "  --batch FILE      il file di input dei dati\n"
+           "  --png IMMAGINE    disegna il dominio nell'immagine; il formato segue il suffisso\n"
+           "                    (png, jpg, bmp, ppm, ...)\n"
+           "  --size LxA        larghezza e altezza dell'immagine in pixel (1920x1080)\n"
+           "  -h, --help        mostra questo aiuto\n"
+           "  --version         mostra la versione\n"
+           "\n"
+           "Stato di uscita del modo batch: 0 punto entro i limiti della pre-verifica,\n"
+           "1 punto fuori dai limiti, 2 errore.\n";
+}
+
+std::string noDisplayText()
+{
+    return "verdalix: nessun display disponibile per le finestre (DISPLAY e WAYLAND_DISPLAY non sono "
+           "impostate);\n'verdalix --batch FILE' esegue i tre passi senza display.\n";
+}
+
+}  // namespace verdalix

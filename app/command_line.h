@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace verdalix {
+
+struct BatchOptions {
+    std::string inputFile;
+    std::optional<std::string> pngFile;
+    int width = 1920;
+    int height = 1080;
+};
+
+enum class CommandKind { Gui, Batch, Help, Version, UsageError };
+
+struct CommandLine {
+    CommandKind kind = CommandKind::Gui;
+    BatchOptions batch;
+    std::string error;  // for UsageError, in Italian
+};
+
+// True when the arguments (without the program name) are a command line of the
+// program's own rather than arguments for the windows: they hold --batch, --help,
+// --version or -h.
+bool isCommandLineRun(const std::vector<std::string>& args);
+
+// The program's own command line, parsed with getopt_long: options in any order,
+// --opt=value or --opt value, "--" ends the options, --help anywhere wins.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// What Qt left of the windows' arguments: at most one input file name, which the main
+// window opens with (kind Gui, the name in batch.inputFile).
+CommandLine parseWindowArguments(const std::vector<std::string>& rest);
+
+// True when the windows cannot start: every platform Qt would try (the -platform
+// argument, else QT_QPA_PLATFORM, else xcb) needs a display that is not set.
+bool windowsLackADisplay(const std::vector<std::string>& args, const char* qpaPlatform, const char* display,
+                         const char* waylandDisplay);
+
+// The image format a picture's file name asks for: its suffix in lower case, "png"
+// when it has none.
+std::string pictureFormat(const std::string& fileName);
+
+std::string usageText();
+std::string noDisplayText();
+
+}  // namespace verdalix

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+using namespace verdalix;
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::string> args;
+    CommandKind kind;
+    std::string input;  // for Batch
+    std::string png;    // for Batch, "" for none
+    std::string error;  // for UsageError
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+class Parse : public testing::TestWithParam<ParseCase> {};
+
+}  // namespace
+
+TEST_P(Parse, GivesTheKindTheFilesAndTheError)
+{
+    const ParseCase& c = GetParam();
+    const CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.kind, c.kind);
+    if (c.kind == CommandKind::Batch) {
+        EXPECT_EQ(line.batch.inputFile, c.input);
+        EXPECT_EQ(line.batch.pngFile.value_or(""), c.png);
+    }
+    EXPECT_EQ(line.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Parse,
+    testing::Values(
+        ParseCase{"FileAfterBatch", {"--batch", "a.txt"}, CommandKind::Batch, "a.txt", "", ""},
+        ParseCase{"FileWithEquals", {"--batch=a.txt", "--png=p.png"}, CommandKind::Batch, "a.txt", "p.png", ""},
+        ParseCase{"AnyOrder", {"--png", "p.png", "--batch", "a.txt"}, CommandKind::Batch, "a.txt", "p.png", ""},
+        ParseCase{"DoubleDashEnds", {"--batch", "--", "--png"}, CommandKind::Batch, "--png", "", ""},
+        ParseCase{"HelpWinsOverErrors", {"--batch", "--bogus", "--help"}, CommandKind::Help, "", "", ""},
+        ParseCase{"ShortHelp", {"-h"}, CommandKind::Help, "", "", ""},
+        ParseCase{"Version", {"--version"}, CommandKind::Version, "", "", ""},
+        ParseCase{"UnknownOption",
+                  {"--batch", "a", "--bogus"},
+                  CommandKind::UsageError,
+                  "",
+                  "",
+                  "opzione sconosciuta: --bogus"},
+        ParseCase{"MissingValue",
+                  {"--batch", "a", "--png"},
+                  CommandKind::UsageError,
+                  "",
+                  "",
+                  "l'opzione --png richiede un valore"},
+        ParseCase{
+            "NoInputFile", {"--batch"}, CommandKind::UsageError, "", "", "--batch richiede il nome del file di input"},
+        ParseCase{"TwoInputFiles",
+                  {"--batch", "a", "b"},
+                  CommandKind::UsageError,
+                  "",
+                  "",
+                  "un solo file di input, non anche b"},
+        ParseCase{"RepeatedOption",
+                  {"--batch", "a", "--png", "p", "--png", "q"},
+                  CommandKind::UsageError,
+                  "",
+                  "",
+                  "l'opzione --png è indicata due volte"},
+        ParseCase{"SizeWithoutPicture",
+                  {"--batch", "a", "--size", "80x60"},
+                  CommandKind::UsageError,
+                  "",
+                  "",
+                  "--size va con --png"},
+        ParseCase{"BadSize",
+                  {"--batch", "a", "--png", "p", "--size", "0x60"},
+                  CommandKind::UsageError,
+                  "",
+                  "",
+                  "--size vuole LARGHEZZAxALTEZZA, per esempio 1920x1080"}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, OnlyTheProgramsOwnOptionsMakeACommandLineRun)
+{
+    EXPECT_TRUE(isCommandLineRun({"-style", "fusion", "--batch=a"}));
+    EXPECT_TRUE(isCommandLineRun({"--version"}));
+    EXPECT_FALSE(isCommandLineRun({"-style", "fusion", "sezione.txt"}));
+    EXPECT_FALSE(isCommandLineRun({"--batchx"}));
+    EXPECT_FALSE(isCommandLineRun({"--", "--batch"}));
+}
+
+TEST(CommandLine, WindowsOpenWithAtMostOneFileName)
+{
+    EXPECT_EQ(parseWindowArguments({}).batch.inputFile, "");
+    EXPECT_EQ(parseWindowArguments({"sezione.txt"}).batch.inputFile, "sezione.txt");
+    EXPECT_EQ(parseWindowArguments({"a", "b"}).kind, CommandKind::UsageError);
+    EXPECT_EQ(parseWindowArguments({"--bogus"}).kind, CommandKind::UsageError);
+}
+
+TEST(CommandLine, WindowsNeedADisplayOnlyForPlatformsThatUseOne)
+{
+    EXPECT_TRUE(windowsLackADisplay({}, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(windowsLackADisplay({}, "wayland;xcb", "", nullptr));
+    EXPECT_FALSE(windowsLackADisplay({}, nullptr, ":0", nullptr));
+    EXPECT_FALSE(windowsLackADisplay({}, "wayland", nullptr, "wayland-0"));
+    EXPECT_FALSE(windowsLackADisplay({}, "offscreen", nullptr, nullptr));
+    EXPECT_FALSE(windowsLackADisplay({"-platform", "offscreen"}, "xcb", nullptr, nullptr));
+    EXPECT_TRUE(windowsLackADisplay({"-platform", "xcb"}, "offscreen", nullptr, nullptr));
+}
+
+TEST(CommandLine, PictureFormatIsTheSuffixInLowerCase)
+{
+    EXPECT_EQ(pictureFormat("a.JPG"), "jpg");
+    EXPECT_EQ(pictureFormat("dir.d/dominio"), "png");
+    EXPECT_EQ(pictureFormat("dominio.ppm"), "ppm");
+    EXPECT_EQ(pictureFormat("dominio."), "png");
+}
