@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
-namespace verdalix {
+#include "analysis/domain.h"
 
-inline constexpr int kExchangeValueCount = 28;
+namespace verdalix {
 
 // The 28 values of the exchange file in file order.
 struct ExchangeValues {
     long double Nsd = 0.0L;
     long double Msd = 0.0L;
-    std::array<long double, 12> Nrd{};  // node k at index k - 1
-    std::array<long double, 12> Mrd{};
+    std::array<long double, kNodeCount> Nrd{};  // node k at index k - 1
+    std::array<long double, kNodeCount> Mrd{};
     long double scaleN = 0.0L;
     long double scaleM = 0.0L;
 };
