@@ -47,7 +47,8 @@ long double TextReader::readNumber()
         throw RunError(messages::kInvalidInput);
     while (!atTextEnd() && isBlankOrControl(m_bytes[m_pos]))
         ++m_pos;
-    // Only trailing blanks and line ends were left: the number reads as 0.
+    // Blanks up to the end of the file read as 0; a Ctrl-Z is not the end of the file,
+    // so blanks up to one leave an empty number, which is invalid.
     if (m_pos >= m_bytes.size())
         return 0.0L;
     const std::size_t start = m_pos;
