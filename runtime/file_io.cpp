@@ -9,6 +9,17 @@
 #include "runtime/io_errors.h"
 
 namespace verdalix {
+namespace {
+
+// The errno of the failed call is taken before close can change it.
+[[noreturn]] void closeAndThrow(int fd, IoDirection direction)
+{
+    const int err = errno;
+    ::close(fd);
+    throwIoError(err, direction);
+}
+
+}  // namespace
 
 FileContents readWholeFile(const std::string& path)
 {
@@ -35,9 +46,7 @@ FileContents readWholeFile(const std::string& path)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            ::close(fd);
-            throwIoError(err, IoDirection::Read);
+            closeAndThrow(fd, IoDirection::Read);
         }
         if (got == 0)
             break;
@@ -60,9 +69,7 @@ void writeWholeFile(const std::string& path, std::string_view bytes)
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            ::close(fd);
-            throwIoError(err, IoDirection::Write);
+            closeAndThrow(fd, IoDirection::Write);
         }
         done += static_cast<std::size_t>(put);
     }
