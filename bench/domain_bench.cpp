@@ -1,4 +1,4 @@
-// One section through ComputeDomain and CheckDesignPoint; target: median under 200 ns.
+// One section through ComputeDomain and CheckDesignPoint.
 // Run: build/ci/bench/domain_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 
 #include "analysis/design_check.h"
 #include "analysis/domain.h"
+#include "tests/reference_section.h"
 
 // Every heap allocation of the process is counted, to show the computation makes none.
 // The replaced operators pair malloc with free, which GCC cannot see across them.
@@ -26,28 +27,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-verdalix::SectionData referenceSection()
-{
-    verdalix::SectionData s;
-    s.b = 400;
-    s.H = 600;
-    s.c1 = 45;
-    s.c2 = 55;
-    s.As1 = 1200;
-    s.As2 = 2000;
-    s.fyk = 450;
-    s.Rck = 35;
-    s.Nsd = -1200;
-    s.Msd = 250;
-    s.eps_cu = -0.0035L;
-    s.eps_su = 0.01L;
-    s.alpha_c = 0.85L;
-    return s;
-}
-
 void BM_DomainAndCheck(benchmark::State& state)
 {
-    verdalix::SectionData section = referenceSection();
+    verdalix::SectionData section = verdalix::test::referenceSection();
     const long before = g_allocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(section);

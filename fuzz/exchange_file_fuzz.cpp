@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const verdalix::ExchangeValues v = verdalix::parseExchangeData(text);
         if (const auto tokens = gridTokens(text)) {
             std::vector<long double> values = {v.Nsd, v.Msd};
-            for (int k = 0; k < 12; ++k) {
-                values.push_back(v.Nrd[static_cast<std::size_t>(k)]);
-                values.push_back(v.Mrd[static_cast<std::size_t>(k)]);
+            for (std::size_t i = 0; i < v.Nrd.size(); ++i) {
+                values.push_back(v.Nrd[i]);
+                values.push_back(v.Mrd[i]);
             }
             values.push_back(v.scaleN);
             values.push_back(v.scaleM);

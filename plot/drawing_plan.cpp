@@ -42,6 +42,7 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents)
     const PlotFrame f = plotFrame(extents);
     const Wide ex = f.extentX, ey = f.extentY, ox = f.originX, oy = f.originY;
 
+    // 1-6 axes and arrow heads
     c.pen = Pen{1, colours::kBlue, false};
     c.line(0, oy, ex, oy);
     c.line(ox, 0, ox, ey);
@@ -54,18 +55,21 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents)
     const PlotPoints p = plotPoints(v, f);
     const auto node = [&p](int k) { return p.nodes[static_cast<std::size_t>(k - 1)]; };
 
+    // 7-18 outline, closed from node 12 back to node 1
     c.pen = Pen{2, colours::kRed, false};
-    for (int k = 1; k <= 12; ++k) {
+    for (int k = 1; k <= kNodeCount; ++k) {
         const PixelPoint from = node(k);
-        const PixelPoint to = node(k == 12 ? 1 : k + 1);
+        const PixelPoint to = node(k == kNodeCount ? 1 : k + 1);
         c.line(from.x, from.y, to.x, to.y);
     }
 
+    // 19-20 design point cross
     c.pen = Pen{2, colours::kGreen, false};
     const Wide dx = p.design.x, dy = p.design.y;
     c.line(dx, dy - 10, dx, dy + 10);
     c.line(dx - 10, dy, dx + 10, dy);
 
+    // 21-23 title and axis names
     c.font = TextFont{colours::kYellow, 20, true};
     c.text(10, 50, kPlotTitle);
     c.font.colour = colours::kAqua;
@@ -73,6 +77,7 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents)
     c.text(ex - 40, oy + 50, "N");
     c.text(ox + 40, 5, "M");
 
+    // 24-31 guides of nodes 4, 10, 1 and 7 with their values
     c.font.pointSize = 15;
     c.font.colour = colours::kWhite;
     c.pen = Pen{1, colours::kWhite, true};
@@ -86,11 +91,13 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents)
     c.line(n7.x, n7.y, n7.x, oy);
     c.text(Wide{n7.x} - 5, oy + 5, valueLabel(v.Nrd[6]));
 
+    // 32-35 design values
     c.font = TextFont{colours::kGreen, 20, true};
     c.text(20, ey - 100, "Nsd [KN]: ");
     c.text(225, ey - 100, valueLabel(v.Nsd));
     c.text(20, ey - 60, "Msd [KN*m]: ");
     c.text(225, ey - 60, valueLabel(v.Msd));
+    // 36 the pen is left solid
     c.pen.dashed = false;
 }
 

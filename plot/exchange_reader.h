@@ -4,18 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/domain.h"
 #include "runtime/text_reader.h"
 
 namespace verdalix {
-
-inline constexpr int kExchangeValueCount = 28;
 
 // The 28 values of the exchange file in file order.
 struct ExchangeValues {
     long double Nsd = 0.0L;
     long double Msd = 0.0L;
-    std::array<long double, 12> Nrd{};  // node k at index k - 1
-    std::array<long double, 12> Mrd{};
+    std::array<long double, kNodeCount> Nrd{};  // node k at index k - 1
+    std::array<long double, kNodeCount> Mrd{};
     long double scaleN = 0.0L;
     long double scaleM = 0.0L;
 };

@@ -28,7 +28,7 @@ struct PixelPoint {
 };
 
 struct PlotPoints {
-    std::array<PixelPoint, 12> nodes{};  // node k at index k - 1
+    std::array<PixelPoint, kNodeCount> nodes{};  // node k at index k - 1
     PixelPoint design;
 };
 

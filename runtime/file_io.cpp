@@ -25,6 +25,14 @@ bool clearNonBlocking(int fd)
     throw RunError(ioErrorMessage(err, direction), path);
 }
 
+// The errno of the failed call is taken before close can change it.
+[[noreturn]] void closeAndThrow(int fd, IoDirection direction, const std::string& path)
+{
+    const int err = errno;
+    ::close(fd);
+    throwFor(err, direction, path);
+}
+
 }  // namespace
 
 FileReader::FileReader(const std::string& path)
@@ -86,20 +94,15 @@ void writeWholeFile(const std::string& path, std::string_view bytes)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
         throwFor(errno, IoDirection::Write, path);
-    if (!clearNonBlocking(fd)) {
-        const int err = errno;
-        ::close(fd);
-        throwFor(err, IoDirection::Write, path);
-    }
+    if (!clearNonBlocking(fd))
+        closeAndThrow(fd, IoDirection::Write, path);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            ::close(fd);
-            throwFor(err, IoDirection::Write, path);
+            closeAndThrow(fd, IoDirection::Write, path);
         }
         done += static_cast<std::size_t>(put);
     }

@@ -10,7 +10,8 @@ std::string ioErrorMessage(int err, IoDirection direction)
 {
     switch (err) {
     case ENOENT:
-        return messages::kFileNotFound;
+        // A file being created is missing only when a folder on its path is.
+        return direction == IoDirection::Write ? messages::kPathNotFound : messages::kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:

@@ -96,7 +96,8 @@ long double TextReader::readNumber()
         advance();
         c = peek();
     }
-    // Only trailing blanks and line ends were left: the number reads as 0.
+    // Blanks up to the end of the file read as 0; a Ctrl-Z is not the end of the file,
+    // so blanks up to one leave an empty number, which is invalid.
     if (c < 0 && !m_ctrlZ)
         return 0.0L;
     const int startLine = m_line;

@@ -152,6 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "verdalix: opzione sconosciuta: --frobnicate\nUso: verdalix"},
         FailureCase{"BatchWithoutFile", "", "", "--batch", "Uso: verdalix"},
         FailureCase{"BadSize", test::inputFileText(), "", "--batch dati.txt --png a.png --size 10by10", "Uso:"},
+        FailureCase{"PictureInAMissingFolder", test::inputFileText(), "", "--batch dati.txt --png nowhere/a.png",
+                    "Path not found.\n"},
+        FailureCase{"PictureUnderAFile", test::inputFileText(), "", "--batch dati.txt --png dati.txt/a.png",
+                    "Path not found.\n"},
         FailureCase{"ZeroScalePicture", test::inputFileText({{13, "0"}}), "", "--batch dati.txt --png a.png",
                     "Division by zero.\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

@@ -3,34 +3,17 @@
 #include <filesystem>
 
 #include "analysis/domain.h"
-#include "app/input_file.h"
 #include "output/domain_files.h"
-#include "runtime/run_error.h"
+#include "reference_section.h"
 #include "test_support.h"
 
 using namespace verdalix;
 namespace fs = std::filesystem;
 
-namespace {
-
-SectionData referenceSection() { return *readInputFile(test::dataFile("reference.txt")); }
-
-std::string failureOf(void (*write)(const SectionData&, const DomainTable&, const std::string&))
-{
-    try {
-        write(SectionData{}, DomainTable{}, kCsvFileName);
-    } catch (const RunError& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
-}  // namespace
-
 TEST(DomainFiles, ReferenceSectionWritesTheGoldenBytes)
 {
     test::ScratchDirectory dir;
-    const SectionData section = referenceSection();
+    const SectionData section = test::referenceSection();
     const DomainTable table = ComputeDomain(section).table;
     WriteDomainCsv(section, table);
     WriteExchangeFile(section, table);
@@ -89,26 +72,39 @@ TEST(DomainFiles, AnExistingFileIsTruncated)
     EXPECT_EQ(test::readBytes(kExchangeFileName).size(), 14u * 42u);
 }
 
-TEST(DomainFiles, AFolderInTheFilesPlaceIsAccessDenied)
+using Writer = void (*)(const SectionData&, const DomainTable&, const std::string&);
+
+struct WriteCase {
+    const char* name;
+    void (*prepare)();  // in a fresh working directory
+    const char* path;
+    const char* message;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteFailure : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteFailure, BothWritersReportTheRunTimeMessage)
 {
-    test::ScratchDirectory dir;
-    fs::create_directory(kCsvFileName);
-    EXPECT_EQ(failureOf(WriteDomainCsv), "Access denied");
+    const WriteCase& c = GetParam();
+    for (Writer write : {Writer{WriteDomainCsv}, Writer{WriteExchangeFile}}) {
+        test::ScratchDirectory dir;
+        c.prepare();
+        EXPECT_EQ(test::runErrorOf([&] { write(SectionData{}, DomainTable{}, c.path); }), c.message);
+    }
 }
 
-TEST(DomainFiles, AFullDiskIsDiskFull)
-{
-    test::ScratchDirectory dir;
-    fs::create_symlink("/dev/full", kCsvFileName);
-    EXPECT_EQ(failureOf(WriteDomainCsv), "Disk Full");
-    EXPECT_EQ(failureOf(WriteExchangeFile), "Disk Full");
-}
-
-TEST(DomainFiles, AMissingFolderIsPathNotFound)
-{
-    test::ScratchDirectory dir;
-    EXPECT_THROW(WriteDomainCsv(SectionData{}, DomainTable{}, "nowhere/file.csv"), RunError);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, WriteFailure,
+    testing::Values(WriteCase{"AFolderInTheFilesPlaceIsAccessDenied", [] { fs::create_directory("file.csv"); },
+                              "file.csv", "Access denied"},
+                    WriteCase{"AFullDiskIsDiskFull", [] { fs::create_symlink("/dev/full", "file.csv"); }, "file.csv",
+                              "Disk Full"},
+                    WriteCase{"AMissingFolderIsPathNotFound", [] {}, "nowhere/file.csv", "Path not found"},
+                    WriteCase{"AFileUsedAsAFolderIsPathNotFound", [] { test::writeBytes("dati.txt", "x"); },
+                              "dati.txt/file.csv", "Path not found"}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(DomainFiles, OnlyExactlyCsvOrLowerCaseCsvAsksForTheSpreadsheet)
 {

@@ -5,32 +5,15 @@
 
 #include "analysis/domain.h"
 #include "output/number_field.h"
+#include "reference_section.h"
 #include "runtime/run_error.h"
+#include "test_support.h"
 
 using namespace verdalix;
 
 namespace {
 
-SectionData referenceSection()
-{
-    SectionData s;
-    s.b = 400;
-    s.H = 600;
-    s.c1 = 45;
-    s.c2 = 55;
-    s.As1 = 1200;
-    s.As2 = 2000;
-    s.fyk = 450;
-    s.Rck = 35;
-    s.Nsd = -1200;
-    s.Msd = 250;
-    s.scaleN = 5;
-    s.scaleM = 1;
-    s.eps_cu = -0.0035L;
-    s.eps_su = 0.01L;
-    s.alpha_c = 0.85L;
-    return s;
-}
+using test::referenceSection;
 
 std::string threeDecimals(long double v) { return fixedThreeDecimals(v); }
 
@@ -39,13 +22,13 @@ std::string threeDecimals(long double v) { return fixedThreeDecimals(v); }
 TEST(Domain, ReferenceSectionGivesTheIndependentlyComputedNodes)
 {
     // Nrd [kN] and Mrd [kN*m] of nodes 1..12, worked out independently.
-    const char* expected[12][2] = {
+    const char* expected[kNodeCount][2] = {
         {"1252.174", "72.000"},    {"980.774", "141.207"},    {"-393.055", "481.807"},   {"-1433.918", "581.534"},
         {"-3193.089", "319.369"},  {"-3596.274", "239.476"},  {"-4956.049", "-72.000"},  {"-3843.984", "-326.853"},
         {"-3506.133", "-391.369"}, {"-2060.005", "-581.534"}, {"-1019.142", "-481.807"}, {"873.235", "-20.840"},
     };
     const DomainResult result = ComputeDomain(referenceSection());
-    for (int k = 1; k <= 12; ++k) {
+    for (int k = 1; k <= kNodeCount; ++k) {
         EXPECT_EQ(threeDecimals(result.table.node(k).Nrd), expected[k - 1][0]) << "node " << k;
         EXPECT_EQ(threeDecimals(result.table.node(k).Mrd), expected[k - 1][1]) << "node " << k;
     }
@@ -143,12 +126,7 @@ TEST_P(ArithmeticError, EndsTheComputationWithItsMessage)
 {
     SectionData s = referenceSection();
     GetParam().apply(s);
-    try {
-        ComputeDomain(s);
-        FAIL() << "no error for " << GetParam().name;
-    } catch (const RunError& error) {
-        EXPECT_STREQ(error.what(), GetParam().message);
-    }
+    EXPECT_EQ(test::runErrorOf([&s] { ComputeDomain(s); }), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,6 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.c1 = 0;
                                 },
                                 "Invalid floating point operation"},
+                    // Node 2 forms 45 / 0 and then that infinity times 0: both flags at once.
+                    ZeroDivisor{"DivisionByZeroAndInvalidInOneNode",
+                                [](SectionData& s) {
+                                    s.H = s.c2;
+                                    s.eps_su = 0;
+                                },
+                                "Division by zero"},
                     ZeroDivisor{"InfinityLessInfinity",
                                 [](SectionData& s) {
                                     s.H = HUGE_VALL;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "plot/drawing_plan.h"
 #include "test_support.h"
 
@@ -38,15 +41,15 @@ TEST(DrawingPlan, ReferenceDomainOn639By479DrawsTheHandWorkedList)
         guide{1, colours::kWhite, true};
     const TextFont title{colours::kYellow, 20, true}, axisName{colours::kAqua, 30, true},
         guideValue{colours::kWhite, 15, true}, design{colours::kGreen, 20, true};
-    const int nodes[12][2] = {{709, 155},  {655, 86},   {381, -254}, {173, -354}, {-179, -92}, {-260, -12},
-                              {-532, 299}, {-309, 553}, {-242, 618}, {47, 808},   {256, 708},  {633, 247}};
+    const int nodes[kNodeCount][2] = {{709, 155},  {655, 86},   {381, -254}, {173, -354}, {-179, -92}, {-260, -12},
+                                      {-532, 299}, {-309, 553}, {-242, 618}, {47, 808},   {256, 708},  {633, 247}};
     std::vector<Primitive> expected = {
         line(0, 227, 614, 227, axis),   line(459, 0, 459, 454, axis), line(614, 227, 589, 202, axis),
         line(614, 227, 589, 252, axis), line(459, 0, 484, 25, axis),  line(459, 0, 434, 25, axis),
     };
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < kNodeCount; ++k) {
         const int* a = nodes[k];
-        const int* b = nodes[(k + 1) % 12];
+        const int* b = nodes[(k + 1) % kNodeCount];
         expected.push_back(line(a[0], a[1], b[0], b[1], outline));
     }
     // Design point: (459 - 240, 227 - 250).
@@ -87,20 +90,43 @@ TEST(DrawingPlan, AZeroScaleLeavesOnlyTheAxesAndArrowHeads)
     EXPECT_EQ(plan.error, "Division by zero");
 }
 
-TEST(DrawingPlan, ACoordinateBeyond32BitsStopsAtTheFirstElementThatUsesIt)
+// The reference values with one change; scales 5 and 1, origin (459, 227).
+struct RangeCase {
+    const char* name;
+    void (*change)(ExchangeValues&);
+    std::size_t drawn;
+    std::optional<std::string> error;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class CoordinateRange : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(CoordinateRange, StopsAtTheFirstElementThatUsesACoordinateBeyond32Bits)
 {
     ExchangeValues v = referenceValues();
-    v.Nsd = 1e12L;  // only the design cross and nothing before it uses the design point
-    DrawingPlan plan = planDrawing(v, k639x479);
-    EXPECT_EQ(plan.items.size(), 18u);
-    EXPECT_EQ(plan.error, "Range check error");
-
-    v = referenceValues();
-    v.Nrd[6] = 1e13L;  // node 7: the outline from node 6 to node 7 is element 12
-    plan = planDrawing(v, k639x479);
-    EXPECT_EQ(plan.items.size(), 11u);
-    EXPECT_EQ(plan.error, "Range check error");
+    GetParam().change(v);
+    const DrawingPlan plan = planDrawing(v, k639x479);
+    EXPECT_EQ(plan.items.size(), GetParam().drawn);
+    EXPECT_EQ(plan.error, GetParam().error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Coordinates, CoordinateRange,
+    testing::Values(
+        // Only the design cross and nothing before it uses the design point: elements 19 on.
+        RangeCase{"DesignPoint", [](ExchangeValues& v) { v.Nsd = 1e12L; }, 18, "Range check error"},
+        // Node 7 is first used by the outline from node 6 to node 7, element 12.
+        RangeCase{"Node7", [](ExchangeValues& v) { v.Nrd[6] = 1e13L; }, 11, "Range check error"},
+        // 459 + 10737415940 / 5 = 2147483647, the largest 32-bit value.
+        RangeCase{"Node1AtTheLargestX", [](ExchangeValues& v) { v.Nrd[0] = 10737415940.0L; }, 35, std::nullopt},
+        RangeCase{"Node1OnePixelRightOfTheLargestX", [](ExchangeValues& v) { v.Nrd[0] = 10737415945.0L; }, 6,
+                  "Range check error"},
+        // 227 - 2147483875 = -2147483648, the smallest 32-bit value.
+        RangeCase{"Node1AtTheSmallestY", [](ExchangeValues& v) { v.Mrd[0] = 2147483875.0L; }, 35, std::nullopt},
+        RangeCase{"Node1OnePixelAboveTheSmallestY", [](ExchangeValues& v) { v.Mrd[0] = 2147483876.0L; }, 6,
+                  "Range check error"}),
+    [](const testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST(DrawingPlan, ANodeOnAnAxisGivesAGuideOfZeroLengthAndStillItsLabel)
 {

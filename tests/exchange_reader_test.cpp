@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "plot/exchange_reader.h"
-#include "runtime/run_error.h"
 #include "test_support.h"
 
 using namespace verdalix;
@@ -23,12 +22,7 @@ std::string numberedFile()
 
 std::string errorOf(const std::string& bytes)
 {
-    try {
-        parseExchangeData(bytes);
-    } catch (const RunError& error) {
-        return error.what();
-    }
-    return "no error";
+    return test::runErrorOf([&bytes] { parseExchangeData(bytes); });
 }
 
 }  // namespace
@@ -38,7 +32,7 @@ TEST(ExchangeReader, ReadsTheTwentyEightValuesInFileOrder)
     const ExchangeValues v = parseExchangeData(numberedFile());
     EXPECT_EQ(v.Nsd, 11);
     EXPECT_EQ(v.Msd, 12);
-    for (int k = 1; k <= 12; ++k) {
+    for (int k = 1; k <= kNodeCount; ++k) {
         EXPECT_EQ(v.Nrd[k - 1], (k + 1) * 10 + 1) << k;
         EXPECT_EQ(v.Mrd[k - 1], (k + 1) * 10 + 2) << k;
     }
@@ -97,12 +91,7 @@ TEST(ExchangeReader, ABadTokenOrTwoTouchingFieldsAreInvalidInput)
 TEST(ExchangeReader, AMissingFileIsFileNotFound)
 {
     test::ScratchDirectory dir;
-    try {
-        readExchangeFile("outtemp.tmp");
-        FAIL();
-    } catch (const RunError& error) {
-        EXPECT_STREQ(error.what(), "File not found");
-    }
+    EXPECT_EQ(test::runErrorOf([] { readExchangeFile("outtemp.tmp"); }), "File not found");
 }
 
 TEST(ExchangeReader, ReadingStopsAfterLineFourteen)

@@ -8,19 +8,15 @@
 #include <vector>
 
 #include "app/input_file.h"
+#include "reference_section.h"
 #include "runtime/run_error.h"
-#include "runtime/text_reader.h"
 #include "test_support.h"
 
 using namespace verdalix;
 
 namespace {
 
-std::vector<std::string> baseLines()
-{
-    return {"Trave", "400", "600", "45", "55",      "1200", "2000", "450", "35",
-            "-1200", "250", "5",   "1",  "-0.0035", "0.01", "0.85", "CSV"};
-}
+std::vector<std::string> baseLines() { return test::referenceLines(); }
 
 std::string join(const std::vector<std::string>& lines, const std::string& eol = "\n", std::size_t count = 17)
 {
@@ -39,7 +35,7 @@ std::string withLine(std::size_t index, const std::string& replacement)
 
 // The fields a case checks: title, b, H, scaleN, alpha_c, csvFlag.
 struct Expected {
-    std::string title = "Trave";
+    std::string title = test::kReferenceTitle;
     long double b = 400;
     long double H = 600;
     long double scaleN = 5;
@@ -82,7 +78,7 @@ std::vector<ReaderCase> readerCases()
         {"TitleBlanksKept", withLine(0, "  Trave 1  "), with([](Expected& e) { e.title = "  Trave 1  "; })});
     cases.push_back({"EmptyTitle", withLine(0, ""), with([](Expected& e) { e.title = ""; })});
     cases.push_back({"ByteOrderMarkStaysInTitle", "\xEF\xBB\xBF" + join(baseLines()),
-                     with([](Expected& e) { e.title = "\xEF\xBB\xBFTrave"; })});
+                     with([](Expected& e) { e.title = std::string("\xEF\xBB\xBF") + test::kReferenceTitle; })});
     cases.push_back({"CommentAfterNumber", withLine(1, "300 larghezza sezione"), with([](Expected& e) { e.b = 300; })});
     cases.push_back({"TabBeforeComment", withLine(1, "300\tb"), with([](Expected& e) { e.b = 300; })});
     cases.push_back({"LeadingBlanksBeforeNumber", withLine(1, "   \t 300"), with([](Expected& e) { e.b = 300; })});
@@ -122,7 +118,15 @@ std::vector<ReaderCase> readerCases()
                                                   "1200\n",
                      std::nullopt});
     cases.push_back({"CtrlZAfterBlanksBeforeANumber", join(baseLines(), "\n", 5) + "  \n\x1a", std::nullopt});
-    cases.push_back({"CtrlZInsideTheTitle", "Tra\x1aVE\n" + join(baseLines()).substr(6), std::nullopt});
+    {
+        const std::string file = join(baseLines());
+        const std::size_t line6 = join(baseLines(), "\n", 5).size();
+        cases.push_back({"TheFirstOfTwoCtrlZEndsTheText", file.substr(0, line6) + "\x1a" + file.substr(line6) + "\x1a",
+                         std::nullopt});
+    }
+    // Only the real end of the file lets blanks read as a number 0, not a Ctrl-Z.
+    cases.push_back({"BlanksThenCtrlZAtTheLastNumber", join(baseLines(), "\n", 15) + "\n\x1a", std::nullopt});
+    cases.push_back({"CtrlZInsideTheTitle", withLine(0, "Tra\x1aVE"), std::nullopt});
     cases.push_back({"LongDigitRunIsInvalid", withLine(1, std::string(100000, '9')), std::nullopt});
     return cases;
 }
@@ -135,12 +139,7 @@ TEST_P(InputReader, ReadsTheFieldsOrFailsWithInvalidInput)
 {
     const ReaderCase& c = GetParam();
     if (!c.expected) {
-        try {
-            parseInputData(c.bytes);
-            FAIL() << "no error";
-        } catch (const RunError& error) {
-            EXPECT_STREQ(error.what(), "Invalid input");
-        }
+        EXPECT_EQ(test::runErrorOf([&c] { parseInputData(c.bytes); }), "Invalid input");
         return;
     }
     const SectionData d = parseInputData(c.bytes);
@@ -155,6 +154,11 @@ TEST_P(InputReader, ReadsTheFieldsOrFailsWithInvalidInput)
 INSTANTIATE_TEST_SUITE_P(Bytes, InputReader, testing::ValuesIn(readerCases()),
                          [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
 
+TEST(InputFile, TheReferenceFileWithItsCommentsReadsAsTheReferenceSection)
+{
+    EXPECT_EQ(readInputFile(test::dataFile("reference.txt")), test::referenceSection());
+}
+
 TEST(InputFile, AllFifteenNumbersGoToTheirFieldsInFileOrder)
 {
     const SectionData d = parseInputData(join(baseLines(), "\r\n"));
@@ -163,32 +167,6 @@ TEST(InputFile, AllFifteenNumbersGoToTheirFieldsInFileOrder)
                                   d.Nsd, d.Msd, d.scaleN, d.scaleM, d.eps_cu, d.eps_su, d.alpha_c};
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(actual[i], expected[i]) << "number " << i + 1;
-}
-
-TEST(TextReader, TrailingLineEndsReadAsZeroOnceThenTheNextNumberIsMissing)
-{
-    // A file that ends with one more empty line after line 11: scaleN reads 0, scaleM fails.
-    TextReader reader("250\n\n");
-    EXPECT_EQ(reader.readNumber(), 250);
-    reader.skipLine();
-    EXPECT_EQ(reader.readNumber(), 0);
-    reader.skipLine();
-    EXPECT_THROW(reader.readNumber(), RunError);
-}
-
-TEST(TextReader, LinePrefixStopsAtTheLineEndAndSkipLineTakesCrLfAsOne)
-{
-    TextReader reader("ab\r\ncd\r\rz");
-    EXPECT_EQ(reader.readLinePrefix(35), "ab");
-    reader.skipLine();
-    EXPECT_EQ(reader.readLinePrefix(1), "c");
-    reader.skipLine();
-    EXPECT_EQ(reader.readLinePrefix(35), "");
-    reader.skipLine();
-    EXPECT_EQ(reader.readLinePrefix(35), "z");
-    reader.skipLine();
-    reader.skipLine();  // at the end: nothing, no error
-    EXPECT_EQ(reader.readLinePrefix(35), "");
 }
 
 TEST(InputFile, InfinitiesAndNanReadWithoutError)

@@ -4,10 +4,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <clocale>
 #include <filesystem>
@@ -15,14 +13,11 @@
 
 #include "gui_support.h"
 #include "output/domain_files.h"
-#include "runtime/handler_guard.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/drawing_extents.h"
 #include "ui/main_window.h"
 #include "ui/plot_window.h"
-#include "ui/qt_dialogs.h"
-#include "ui/translation.h"
 
 using namespace verdalix;
 using test::BoxKind;
@@ -119,15 +114,6 @@ TEST_F(MainWindow, TypingEnablesLoadOnlyAndEmptyingDisablesAllSteps)
     EXPECT_EQ(steps(), "off off off");
 }
 
-TEST_F(MainWindow, ABlankIsANameAndReportsAMissingFile)
-{
-    typeName(" ");
-    EXPECT_EQ(steps(), "on off off");
-    click(find<QPushButton>("LoadInput"));
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Warning, texts::kFileMissing}}));
-    EXPECT_EQ(steps(), "on off off");
-}
-
 TEST_F(MainWindow, LoadingTheReferenceFileConfirmsAndEnablesThePreCheck)
 {
     typeName("dati.txt");
@@ -147,14 +133,56 @@ TEST_F(MainWindow, AnotherFlagSaysNoSpreadsheet)
     EXPECT_EQ(dialogs.shown[1], (ShownBox{BoxKind::Information, "Non verrà generato il file di Excel (*.CSV)."}));
 }
 
-TEST_F(MainWindow, AFolderIsReportedLikeAMissingFile)
+// A name that cannot be opened, from state 1, 2 or 3.
+struct UnopenableCase {
+    const char* name;
+    const char* fileName;  // "cartella" is made a folder
+    int state;
+};
+
+void PrintTo(const UnopenableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnopenableName : public MainWindow, public testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(UnopenableName, WarnsAndChangesNeitherTheDataNorTheSteps)
 {
+    const UnopenableCase& c = GetParam();
     fs::create_directory("cartella");
-    typeName("cartella");
+    const char* stepsBefore[] = {"", "on off off", "on on off", "on on on"};
+    if (c.state == 3) {
+        reachState3();
+    } else if (c.state == 2) {
+        typeName("dati.txt");
+        click(find<QPushButton>("LoadInput"));
+    }
+    const SectionData before = values.sectionData;
+    if (c.state == 1)
+        typeName(c.fileName);
+    else
+        find<QLineEdit>("NameInput")->setText(c.fileName);
+    dialogs.clear();
     click(find<QPushButton>("LoadInput"));
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Warning, texts::kFileMissing}}));
-    EXPECT_EQ(steps(), "on off off");
+    EXPECT_EQ(values.sectionData, before);
+    EXPECT_EQ(steps(), stepsBefore[c.state]);
+    if (c.state == 1)
+        return;
+    // The pre-check still runs on the section of the earlier load.
+    dialogs.clear();
+    click(find<QPushButton>("PreVerifica"));
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kPointInside}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, UnopenableName,
+                         testing::Values(UnopenableCase{"ABlankInState1", " ", 1},
+                                         UnopenableCase{"AFolderInState1", "cartella", 1},
+                                         UnopenableCase{"AMissingFileInState2", "assente.txt", 2},
+                                         UnopenableCase{"AFolderInState2", "cartella", 2},
+                                         UnopenableCase{"AMissingFileInState3", "assente.txt", 3},
+                                         UnopenableCase{"AFolderInState3", "cartella", 3}),
+                         [](const testing::TestParamInfo<UnopenableCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MainWindow, AFailedLoadShowsTheErrorBoxAndKeepsTheEarlierData)
 {
@@ -445,75 +473,4 @@ TEST_F(MainWindow, TabOrderRunsLoadNameExitPreCheckDrawing)
             next = next->nextInFocusChain();
         EXPECT_EQ(next, expected[i + 1]) << i;
     }
-}
-
-// The real boxes: a timer answers them as a user would, so no test waits on one.
-class RealBoxes : public testing::Test {
-protected:
-    static void pressWhenOpen(int key)
-    {
-        QTimer::singleShot(0, [key] {
-            QWidget* box = QApplication::activeModalWidget();
-            ASSERT_NE(box, nullptr);
-            if (key == 0)
-                box->close();
-            else
-                QTest::keyClick(box, static_cast<Qt::Key>(key));
-        });
-    }
-    QtDialogs dialogs;
-};
-
-TEST_F(RealBoxes, AbortIgnoreAnswersAbortOnEnterAndCancelOnEscOrClose)
-{
-    pressWhenOpen(Qt::Key_Return);
-    EXPECT_EQ(dialogs.warningAbortIgnore("?"), DialogAnswer::Abort);
-    pressWhenOpen(Qt::Key_Escape);
-    EXPECT_EQ(dialogs.warningAbortIgnore("?"), DialogAnswer::Cancel);
-    pressWhenOpen(0);
-    EXPECT_EQ(dialogs.warningAbortIgnore("?"), DialogAnswer::Cancel);
-}
-
-TEST_F(RealBoxes, ErrorBoxAnswersOkWhenDismissed)
-{
-    pressWhenOpen(Qt::Key_Escape);
-    EXPECT_EQ(dialogs.errorBox("x"), DialogAnswer::Ok);
-    pressWhenOpen(0);
-    EXPECT_EQ(dialogs.errorBox("x"), DialogAnswer::Ok);
-}
-
-TEST_F(RealBoxes, ErrorBoxButtonsAreNamedAsItsTextNamesThem)
-{
-    installItalianTranslation();
-    QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), "Verdalix");
-        EXPECT_EQ(box->icon(), QMessageBox::Critical);
-        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "OK");
-        EXPECT_EQ(box->button(QMessageBox::Abort)->text(), "Abort");
-        box->button(QMessageBox::Abort)->click();
-    });
-    EXPECT_EQ(dialogs.errorBox(errorBoxText("Disk Full")), DialogAnswer::Abort);
-}
-
-TEST_F(RealBoxes, PlainBoxCarriesTheApplicationTitle)
-{
-    QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), "Verdalix");
-        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-        EXPECT_EQ(box->text(), "File di input letto correttamente");
-        box->close();
-    });
-    dialogs.plain("File di input letto correttamente");
-}
-
-TEST(Translation, MessageBoxButtonsReadInItalian)
-{
-    ASSERT_TRUE(installItalianTranslation()) << "qtbase_it.qm is installed with the test tools";
-    const QString abort = QCoreApplication::translate("QPlatformTheme", "Abort");
-    EXPECT_FALSE(abort.isEmpty());
-    EXPECT_NE(abort, "Abort");
 }

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "plot/plot_mapping.h"
-#include "runtime/run_error.h"
+#include "test_support.h"
 
 using namespace verdalix;
 
@@ -22,12 +22,7 @@ ExchangeValues scaled(long double scaleN, long double scaleM)
 
 std::string errorOf(const ExchangeValues& v)
 {
-    try {
-        plotPoints(v, kFrame);
-    } catch (const RunError& error) {
-        return error.what();
-    }
-    return "no error";
+    return test::runErrorOf([&v] { plotPoints(v, kFrame); });
 }
 
 }  // namespace
@@ -67,25 +62,47 @@ TEST(PlotMapping, ANegativeScaleMirrorsThatAxis)
     EXPECT_EQ(p.design.x, 459 - 5);
 }
 
-TEST(PlotMapping, ArithmeticFailuresCarryTheirMessages)
+// Scales 1 and 1 and every value 0, with one change.
+struct MappingCase {
+    const char* name;
+    void (*change)(ExchangeValues&);
+    const char* message;
+};
+
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
+
+class MappingFailure : public testing::TestWithParam<MappingCase> {};
+
+TEST_P(MappingFailure, CarriesTheMessageOfItsArithmetic)
 {
-    ExchangeValues zeroScale = scaled(0, 1);
-    zeroScale.Nrd[0] = 5;
-    EXPECT_EQ(errorOf(zeroScale), "Division by zero");
-    EXPECT_EQ(errorOf(scaled(0, 1)), "Invalid floating point operation");  // 0 / 0
-    ExchangeValues tooLarge = scaled(1, 1);
-    tooLarge.Nrd[5] = 1e19L;
-    EXPECT_EQ(errorOf(tooLarge), "Invalid floating point operation");
-    ExchangeValues nan = scaled(1, 1);
-    nan.Msd = std::numeric_limits<long double>::quiet_NaN();
-    EXPECT_EQ(errorOf(nan), "Invalid floating point operation");
-    ExchangeValues sumOverflows = scaled(1, 1);
-    sumOverflows.Nrd[2] = 9223372036854775500.0L;
-    EXPECT_EQ(errorOf(sumOverflows), "Arithmetic overflow");
-    ExchangeValues differenceOverflows = scaled(1, 1);
-    differenceOverflows.Mrd[2] = -9223372036854775600.0L;
-    EXPECT_EQ(errorOf(differenceOverflows), "Arithmetic overflow");
+    ExchangeValues v = scaled(1, 1);
+    GetParam().change(v);
+    EXPECT_EQ(errorOf(v), GetParam().message);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Arithmetic, MappingFailure,
+    testing::Values(
+        MappingCase{"ZeroScale",
+                    [](ExchangeValues& v) {
+                        v.scaleN = 0;
+                        v.Nrd[0] = 5;
+                    },
+                    "Division by zero"},
+        MappingCase{"ZeroOverZeroScale", [](ExchangeValues& v) { v.scaleN = 0; }, "Invalid floating point operation"},
+        MappingCase{"QuotientFarBeyond64Bits", [](ExchangeValues& v) { v.Nrd[5] = 1e19L; },
+                    "Invalid floating point operation"},
+        MappingCase{"QuotientOfTwoTo63", [](ExchangeValues& v) { v.Nrd[0] = 9223372036854775808.0L; },
+                    "Invalid floating point operation"},
+        MappingCase{"QuotientOfMinusTwoTo63StillFits", [](ExchangeValues& v) { v.Nrd[0] = -9223372036854775808.0L; },
+                    "no error"},
+        MappingCase{"NanMoment", [](ExchangeValues& v) { v.Msd = std::numeric_limits<long double>::quiet_NaN(); },
+                    "Invalid floating point operation"},
+        MappingCase{"SumOverflows", [](ExchangeValues& v) { v.Nrd[2] = 9223372036854775500.0L; },
+                    "Arithmetic overflow"},
+        MappingCase{"DifferenceOverflows", [](ExchangeValues& v) { v.Mrd[2] = -9223372036854775600.0L; },
+                    "Arithmetic overflow"}),
+    [](const testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
 
 struct LabelCase {
     long double value;

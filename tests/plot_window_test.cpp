@@ -30,7 +30,7 @@ void writeExchange(const ExchangeValues& v)
     section.scaleN = v.scaleN;
     section.scaleM = v.scaleM;
     DomainTable table;
-    for (int k = 1; k <= 12; ++k) {
+    for (int k = 1; k <= kNodeCount; ++k) {
         table.node(k).Nrd = v.Nrd[static_cast<std::size_t>(k - 1)];
         table.node(k).Mrd = v.Mrd[static_cast<std::size_t>(k - 1)];
     }
@@ -175,22 +175,37 @@ TEST_F(PlotWindow, ASecondPressDrawsOverTheFirst)
     EXPECT_TRUE(near(image, 219, 220, kGreen));
 }
 
-TEST_F(PlotWindow, AMissingExchangeFileDrawsNothing)
+struct UnreadableCase {
+    const char* name;
+    void (*prepare)();
+    const char* message;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+void writeWithoutTheLastLine()
 {
+    writeExchange(fixture());
+    const std::string bytes = test::readBytes(kExchangeFileName);
+    test::writeBytes(kExchangeFileName, bytes.substr(0, bytes.size() - 42));
+}
+
+class UnreadableExchangeFile : public PlotWindow, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableExchangeFile, DrawsNothingAndShowsTheErrorBox)
+{
+    GetParam().prepare();
     press();
-    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "File not found." + kErrorBoxLines}}));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<test::ShownBox>{{BoxKind::Error, std::string(GetParam().message) + kErrorBoxLines}}));
     EXPECT_TRUE(picture().isNull());
 }
 
-TEST_F(PlotWindow, ATruncatedExchangeFileDrawsNothing)
-{
-    writeExchange(fixture());
-    std::string bytes = test::readBytes(kExchangeFileName);
-    test::writeBytes(kExchangeFileName, bytes.substr(0, bytes.size() - 42));
-    press();
-    EXPECT_EQ(dialogs.shown, (std::vector<test::ShownBox>{{BoxKind::Error, "Invalid input." + kErrorBoxLines}}));
-    EXPECT_TRUE(picture().isNull());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableExchangeFile,
+    testing::Values(UnreadableCase{"Missing", [] {}, "File not found."},
+                    UnreadableCase{"WithoutItsLastLine", writeWithoutTheLastLine, "Invalid input."}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlotWindow, AZeroScaleLeavesTheAxesAndReportsTheError)
 {

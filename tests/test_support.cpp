@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "reference_section.h"
+
 namespace verdalix::test {
 
 ScratchDirectory::ScratchDirectory() : m_previous(std::filesystem::current_path())
@@ -42,29 +44,9 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes)
 
 std::string dataFile(const std::string& name) { return std::string(VERDALIX_TEST_DATA) + "/" + name; }
 
-}  // namespace verdalix::test
-
-namespace verdalix::test {
-
 std::string inputFileText(const std::map<int, std::string>& replacements)
 {
-    std::vector<std::string> lines = {"Trave 40x60 - esempio",
-                                      "400",
-                                      "600",
-                                      "45",
-                                      "55",
-                                      "1200",
-                                      "2000",
-                                      "450",
-                                      "35",
-                                      "-1200",
-                                      "250",
-                                      "5",
-                                      "1",
-                                      "-0.0035",
-                                      "0.01",
-                                      "0.85",
-                                      "CSV"};
+    std::vector<std::string> lines = referenceLines();
     for (const auto& [number, text] : replacements)
         lines.at(static_cast<std::size_t>(number - 1)) = text;
     std::string text;

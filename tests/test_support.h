@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
+
+#include "runtime/run_error.h"
 
 namespace verdalix::test {
 
@@ -25,14 +28,20 @@ std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string dataFile(const std::string& name);
 
-}  // namespace verdalix::test
-
-#include <map>
-
-namespace verdalix::test {
-
-// The reference section's input file (b 400, H 600, ..., CSV) with some of its 17
-// lines (numbered from 1) replaced; lines end with CR LF.
+// The reference section's input file with some of its 17 lines (numbered from 1)
+// replaced; lines end with CR LF.
 std::string inputFileText(const std::map<int, std::string>& replacements = {});
+
+// The message of the RunError that call throws, or "no error".
+template <typename Call>
+std::string runErrorOf(Call&& call)
+{
+    try {
+        call();
+    } catch (const RunError& error) {
+        return error.what();
+    }
+    return "no error";
+}
 
 }  // namespace verdalix::test

@@ -109,6 +109,8 @@ int runWindows(int argc, char** argv)
     }
     form1.show();
     const int code = QApplication::exec();
+    // The plot windows have no parent, so nothing else frees them, and a widget must go
+    // before the application object it lives in: they are released with it here.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != &form2 && qobject_cast<TForm2*>(window) != nullptr)
             delete window;

@@ -16,21 +16,12 @@
 namespace verdalix {
 namespace {
 
-QFont designFont(const char* family, int pixelSize, bool bold = false, bool italic = false)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 template <typename W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
+W* place(QWidget* parent, const char* name, const QRect& geometry)
 {
     auto* widget = new W(parent);
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
+    widget->setGeometry(geometry);
     // Black texts; a disabled control keeps the style's greyed text.
     QPalette palette = widget->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -42,25 +33,21 @@ W* place(QWidget* parent, const char* name, int left, int top, int width, int he
     return widget;
 }
 
-QLabel* label(QWidget* parent, const char* name, int left, int top, int width, int height, const char* text)
+QLabel* label(QWidget* parent, const char* name, const QRect& geometry, const char* text)
 {
-    auto* widget = place<QLabel>(parent, name, left, top, width, height);
+    auto* widget = place<QLabel>(parent, name, geometry);
     widget->setText(QString::fromUtf8(text));
     return widget;
 }
 
-QPushButton* button(QWidget* parent, const char* name, int left, int top, int width, int height, const char* text,
-                    int pixelSize)
+QPushButton* button(QWidget* parent, const char* name, const QRect& geometry, const char* text, int pixelSize)
 {
-    auto* widget = place<QPushButton>(parent, name, left, top, width, height);
+    auto* widget = place<QPushButton>(parent, name, geometry);
     widget->setText(QString::fromUtf8(text));
     widget->setFont(designFont("Times New Roman", pixelSize));
     widget->setAutoDefault(false);
     return widget;
 }
-
-// Tooltips are stored with their controls but never displayed.
-void storeHint(QWidget* widget, const char* text) { widget->setProperty("hint", QString::fromUtf8(text)); }
 
 }  // namespace
 
@@ -84,64 +71,64 @@ void TForm1::buildDesign()
     setPalette(palette);
     setAutoFillBackground(true);
 
-    ddd = label(this, "ddd", 8, 8, 361, 19, "1° STEP - Caricare e controllare il file di input dei dati.");
-    Label1 = label(this, "Label1", 8, 40, 234, 19, "Inserire il nome del file di input dei dati:");
-    Label1->setFont(designFont("Times New Roman", 16));
-    NameInput = place<QLineEdit>(this, "NameInput", 256, 32, 360, 27);
+    m_ddd = label(this, "ddd", {8, 8, 361, 19}, "1° STEP - Caricare e controllare il file di input dei dati.");
+    m_Label1 = label(this, "Label1", {8, 40, 234, 19}, "Inserire il nome del file di input dei dati:");
+    m_Label1->setFont(designFont("Times New Roman", 16));
+    m_NameInput = place<QLineEdit>(this, "NameInput", {256, 32, 360, 27});
     QFont mono = designFont("Consolas", 16);
     mono.setFixedPitch(true);
     mono.setStyleHint(QFont::Monospace);
-    NameInput->setFont(mono);
-    storeHint(NameInput, "Inserisci il nome del file di input come \"NOME.ESTENSIONE\".");
-    LoadInput = button(this, "LoadInput", 8, 64, 250, 49, "CARICA E CONTROLLA IL FILE DI INPUT", 13);
-    LoadInput->setCursor(Qt::PointingHandCursor);
-    storeHint(LoadInput, "Avvia il pre-processore.");
-    ddd1 = label(this, "ddd1", 8, 128, 270, 19, "2° STEP - Pre-verifica sul Dominio N-M.");
-    PreVerifica = button(this, "PreVerifica", 8, 160, 249, 53, "PRE-VERIFICA DISEGNO DOMINIO N-M", 13);
-    ddd2 = label(this, "ddd2", 8, 224, 224, 19, "3° STEP - Disegno Dominio N-M.");
-    Disegno = button(this, "Disegno", 8, 248, 249, 53, "APRI FINESTRA DISEGNO DOMINIO N-M", 13);
-    ButChiudi = button(this, "ButChiudi", 510, 248, 106, 53, "EXIT", 16);
-    ButChiudi->setCursor(Qt::PointingHandCursor);
-    storeHint(ButChiudi, "Chiudi il programma.");
-    Label2 = label(this, "Label2", 0, 320, 616, 19, "Verdalix - verifica allo SLU di sezioni rettangolari in c.a.");
-    Label2->setFont(designFont("Bookman Old Style", 16, false, true));
-    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_NameInput->setFont(mono);
+    storeHint(m_NameInput, "Inserisci il nome del file di input come \"NOME.ESTENSIONE\".");
+    m_LoadInput = button(this, "LoadInput", {8, 64, 250, 49}, "CARICA E CONTROLLA IL FILE DI INPUT", 13);
+    m_LoadInput->setCursor(Qt::PointingHandCursor);
+    storeHint(m_LoadInput, "Avvia il pre-processore.");
+    m_ddd1 = label(this, "ddd1", {8, 128, 270, 19}, "2° STEP - Pre-verifica sul Dominio N-M.");
+    m_PreVerifica = button(this, "PreVerifica", {8, 160, 249, 53}, "PRE-VERIFICA DISEGNO DOMINIO N-M", 13);
+    m_ddd2 = label(this, "ddd2", {8, 224, 224, 19}, "3° STEP - Disegno Dominio N-M.");
+    m_Disegno = button(this, "Disegno", {8, 248, 249, 53}, "APRI FINESTRA DISEGNO DOMINIO N-M", 13);
+    m_ButChiudi = button(this, "ButChiudi", {510, 248, 106, 53}, "EXIT", 16);
+    m_ButChiudi->setCursor(Qt::PointingHandCursor);
+    storeHint(m_ButChiudi, "Chiudi il programma.");
+    m_Label2 = label(this, "Label2", {0, 320, 616, 19}, "Verdalix - verifica allo SLU di sezioni rettangolari in c.a.");
+    m_Label2->setFont(designFont("Bookman Old Style", 16, false, true));
+    m_Label2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
-    for (QLabel* text : {ddd, Label1, ddd1, ddd2})
+    for (QLabel* text : {m_ddd, m_Label1, m_ddd1, m_ddd2})
         fitTextToWidth(text, text->text(), 0);
-    for (QPushButton* text : {LoadInput, PreVerifica, Disegno, ButChiudi})
+    for (QPushButton* text : {m_LoadInput, m_PreVerifica, m_Disegno, m_ButChiudi})
         fitTextToWidth(text, text->text(), 12);
 
     // Tab order: LoadInput, NameInput, ButChiudi, PreVerifica, Disegno.
-    setTabOrder(LoadInput, NameInput);
-    setTabOrder(NameInput, ButChiudi);
-    setTabOrder(ButChiudi, PreVerifica);
-    setTabOrder(PreVerifica, Disegno);
+    setTabOrder(m_LoadInput, m_NameInput);
+    setTabOrder(m_NameInput, m_ButChiudi);
+    setTabOrder(m_ButChiudi, m_PreVerifica);
+    setTabOrder(m_PreVerifica, m_Disegno);
 
-    connect(NameInput, &QLineEdit::textChanged, this, [this] { NameInputChange(); });
-    connect(LoadInput, &QPushButton::clicked, this, [this] { LoadInputClick(); });
-    connect(PreVerifica, &QPushButton::clicked, this, [this] { PreVerificaClick(); });
-    connect(Disegno, &QPushButton::clicked, this, [this] { DisegnoClick(); });
-    connect(ButChiudi, &QPushButton::clicked, this, [this] { ButChiudiClick(); });
+    connect(m_NameInput, &QLineEdit::textChanged, this, [this] { NameInputChange(); });
+    connect(m_LoadInput, &QPushButton::clicked, this, [this] { LoadInputClick(); });
+    connect(m_PreVerifica, &QPushButton::clicked, this, [this] { PreVerificaClick(); });
+    connect(m_Disegno, &QPushButton::clicked, this, [this] { DisegnoClick(); });
+    connect(m_ButChiudi, &QPushButton::clicked, this, [this] { ButChiudiClick(); });
 }
 
 void TForm1::FormCreate()
 {
-    LoadInput->setEnabled(false);
-    PreVerifica->setEnabled(false);
-    Disegno->setEnabled(false);
+    m_LoadInput->setEnabled(false);
+    m_PreVerifica->setEnabled(false);
+    m_Disegno->setEnabled(false);
 }
 
 void TForm1::NameInputChange()
 {
     runGuarded(m_dialogs, [this] {
         // Only the empty string counts as no name: blanks are a name.
-        if (NameInput->text().isEmpty()) {
-            LoadInput->setEnabled(false);
-            PreVerifica->setEnabled(false);
-            Disegno->setEnabled(false);
+        if (m_NameInput->text().isEmpty()) {
+            m_LoadInput->setEnabled(false);
+            m_PreVerifica->setEnabled(false);
+            m_Disegno->setEnabled(false);
         } else {
-            LoadInput->setEnabled(true);
+            m_LoadInput->setEnabled(true);
         }
     });
 }
@@ -149,9 +136,9 @@ void TForm1::NameInputChange()
 void TForm1::LoadInputClick()
 {
     runGuarded(m_dialogs, [this] {
-        const QByteArray name = QFile::encodeName(NameInput->text());
+        const QByteArray name = QFile::encodeName(m_NameInput->text());
         if (loadInputStep(name.toStdString(), m_values, m_dialogs))
-            PreVerifica->setEnabled(true);
+            m_PreVerifica->setEnabled(true);
     });
 }
 
@@ -159,7 +146,7 @@ void TForm1::PreVerificaClick()
 {
     runGuarded(m_dialogs, [this] {
         preCheckStep(m_values, m_dialogs);
-        Disegno->setEnabled(true);
+        m_Disegno->setEnabled(true);
     });
 }
 

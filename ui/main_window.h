@@ -22,17 +22,6 @@ class TForm1 : public QWidget {
 public:
     TForm1(Unit1Values& values, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    QLabel* ddd = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* NameInput = nullptr;
-    QPushButton* LoadInput = nullptr;
-    QLabel* ddd1 = nullptr;
-    QPushButton* PreVerifica = nullptr;
-    QLabel* ddd2 = nullptr;
-    QPushButton* Disegno = nullptr;
-    QPushButton* ButChiudi = nullptr;
-    QLabel* Label2 = nullptr;
-
     void FormCreate();
     void NameInputChange();
     void LoadInputClick();
@@ -45,6 +34,17 @@ protected:
 
 private:
     void buildDesign();
+
+    QLabel* m_ddd = nullptr;
+    QLabel* m_Label1 = nullptr;
+    QLineEdit* m_NameInput = nullptr;
+    QPushButton* m_LoadInput = nullptr;
+    QLabel* m_ddd1 = nullptr;
+    QPushButton* m_PreVerifica = nullptr;
+    QLabel* m_ddd2 = nullptr;
+    QPushButton* m_Disegno = nullptr;
+    QPushButton* m_ButChiudi = nullptr;
+    QLabel* m_Label2 = nullptr;
 
     Unit1Values& m_values;
     Dialogs& m_dialogs;

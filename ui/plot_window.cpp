@@ -45,7 +45,7 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QImage& PlotCanvas::picture(int width, int height)
+QImage& PlotCanvas::growPicture(int width, int height)
 {
     width = std::max(width, this->width());
     height = std::max(height, this->height());
@@ -82,48 +82,45 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     setPalette(black);
     setAutoFillBackground(true);
 
-    scrollArea = new QScrollArea(this);
-    scrollArea->setObjectName(QStringLiteral("ScrollArea"));
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("ScrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* style = new ScrollBarStyle;
-    style->setParent(scrollArea);
-    scrollArea->horizontalScrollBar()->setStyle(style);
-    scrollArea->verticalScrollBar()->setStyle(style);
-    scrollArea->setPalette(black);
-    scrollArea->viewport()->setPalette(black);
-    scrollArea->viewport()->setAutoFillBackground(true);
+    style->setParent(m_scrollArea);
+    m_scrollArea->horizontalScrollBar()->setStyle(style);
+    m_scrollArea->verticalScrollBar()->setStyle(style);
+    m_scrollArea->setPalette(black);
+    m_scrollArea->viewport()->setPalette(black);
+    m_scrollArea->viewport()->setAutoFillBackground(true);
 
-    canvas = new PlotCanvas;
-    canvas->resize(1906, 1016);  // the reach of PaintBox1: 11 + 1895 by 56 + 960
+    m_canvas = new PlotCanvas;
+    m_canvas->resize(1906, 1016);  // the reach of PaintBox1: 11 + 1895 by 56 + 960
 
-    PaintBox1 = new QWidget(canvas);
-    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PaintBox1->setGeometry(11, 56, 1895, 960);
-    PaintBox1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_PaintBox1 = new QWidget(m_canvas);
+    m_PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    m_PaintBox1->setGeometry(11, 56, 1895, 960);
+    m_PaintBox1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    DisegnaForm2 = new QPushButton(canvas);
-    DisegnaForm2->setObjectName(QStringLiteral("DisegnaForm2"));
-    DisegnaForm2->setGeometry(11, 8, 173, 32);
-    DisegnaForm2->setText(QStringLiteral("RI-DISEGNA DOMINIO N-M"));
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    DisegnaForm2->setFont(font);
-    fitTextToWidth(DisegnaForm2, DisegnaForm2->text(), 12);
-    QPalette yellow = DisegnaForm2->palette();
+    m_DisegnaForm2 = new QPushButton(m_canvas);
+    m_DisegnaForm2->setObjectName(QStringLiteral("DisegnaForm2"));
+    m_DisegnaForm2->setGeometry(11, 8, 173, 32);
+    m_DisegnaForm2->setText(QStringLiteral("RI-DISEGNA DOMINIO N-M"));
+    m_DisegnaForm2->setFont(designFont("Times New Roman", 13, true));
+    fitTextToWidth(m_DisegnaForm2, m_DisegnaForm2->text(), 12);
+    QPalette yellow = m_DisegnaForm2->palette();
     yellow.setColor(QPalette::Button, Qt::yellow);
     yellow.setColor(QPalette::ButtonText, Qt::red);
-    DisegnaForm2->setPalette(yellow);
-    DisegnaForm2->setAutoFillBackground(true);
-    DisegnaForm2->setProperty("hint", QStringLiteral("Premi per disegnare il Dominio N-M."));
-    connect(DisegnaForm2, &QPushButton::clicked, this, [this] { DisegnaForm2Click(); });
+    m_DisegnaForm2->setPalette(yellow);
+    m_DisegnaForm2->setAutoFillBackground(true);
+    storeHint(m_DisegnaForm2, "Premi per disegnare il Dominio N-M.");
+    connect(m_DisegnaForm2, &QPushButton::clicked, this, [this] { DisegnaForm2Click(); });
 
-    scrollArea->setWidget(canvas);
+    m_scrollArea->setWidget(m_canvas);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scrollArea);
+    layout->addWidget(m_scrollArea);
     move(25, 409);
     resize(kClientWidth + kScrollBarExtent, kClientHeight + kScrollBarExtent);
 }
@@ -135,10 +132,10 @@ void TForm2::DisegnaForm2Click()
         const DrawingExtents extents = drawingExtents(*this);
         const DrawingPlan plan = planDrawing(values, extents);
         {
-            QPainter painter(&canvas->picture(extents.maxX + 1, extents.maxY + 1));
+            QPainter painter(&m_canvas->growPicture(extents.maxX + 1, extents.maxY + 1));
             paintPrimitives(painter, plan.items);
         }
-        canvas->update();
+        m_canvas->update();
         if (plan.error)
             throw RunError(*plan.error);
     });

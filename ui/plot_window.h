@@ -20,8 +20,9 @@ class PlotCanvas : public QWidget {
 public:
     explicit PlotCanvas(QWidget* parent = nullptr);
 
-    // The picture, at least width x height; what was drawn before is kept.
-    QImage& picture(int width, int height);
+    // Grows the picture (and the canvas) to at least width x height, keeping what was
+    // drawn before, and returns it for painting.
+    QImage& growPicture(int width, int height);
     const QImage& picture() const { return m_picture; }
 
 protected:
@@ -37,14 +38,14 @@ class TForm2 : public QWidget {
 public:
     explicit TForm2(Dialogs& dialogs, QWidget* parent = nullptr);
 
-    QScrollArea* scrollArea = nullptr;
-    PlotCanvas* canvas = nullptr;
-    QWidget* PaintBox1 = nullptr;
-    QPushButton* DisegnaForm2 = nullptr;
-
     void DisegnaForm2Click();
 
 private:
+    QScrollArea* m_scrollArea = nullptr;
+    PlotCanvas* m_canvas = nullptr;
+    QWidget* m_PaintBox1 = nullptr;
+    QPushButton* m_DisegnaForm2 = nullptr;
+
     Dialogs& m_dialogs;
 };
 

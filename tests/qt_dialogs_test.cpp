@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "runtime/handler_guard.h"
+#include "ui/qt_dialogs.h"
+#include "ui/translation.h"
+
+using namespace verdalix;
+
+// The real boxes: a timer answers them as a user would, so no test waits on one.
+class RealBoxes : public testing::Test {
+protected:
+    static void pressWhenOpen(int key)
+    {
+        QTimer::singleShot(0, [key] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            if (key == 0)
+                box->close();
+            else
+                QTest::keyClick(box, static_cast<Qt::Key>(key));
+        });
+    }
+    QtDialogs dialogs;
+};
+
+TEST_F(RealBoxes, AbortIgnoreAnswersAbortOnEnterAndCancelOnEscOrClose)
+{
+    pressWhenOpen(Qt::Key_Return);
+    EXPECT_EQ(dialogs.warningAbortIgnore("?"), DialogAnswer::Abort);
+    pressWhenOpen(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.warningAbortIgnore("?"), DialogAnswer::Cancel);
+    pressWhenOpen(0);
+    EXPECT_EQ(dialogs.warningAbortIgnore("?"), DialogAnswer::Cancel);
+}
+
+TEST_F(RealBoxes, ErrorBoxAnswersOkWhenDismissed)
+{
+    pressWhenOpen(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.errorBox("x"), DialogAnswer::Ok);
+    pressWhenOpen(0);
+    EXPECT_EQ(dialogs.errorBox("x"), DialogAnswer::Ok);
+}
+
+TEST_F(RealBoxes, ErrorBoxButtonsAreNamedAsItsTextNamesThem)
+{
+    installItalianTranslation();
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Verdalix");
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "OK");
+        EXPECT_EQ(box->button(QMessageBox::Abort)->text(), "Abort");
+        box->button(QMessageBox::Abort)->click();
+    });
+    EXPECT_EQ(dialogs.errorBox(errorBoxText("Disk Full")), DialogAnswer::Abort);
+}
+
+TEST_F(RealBoxes, PlainBoxCarriesTheApplicationTitle)
+{
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Verdalix");
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->text(), "File di input letto correttamente");
+        box->close();
+    });
+    dialogs.plain("File di input letto correttamente");
+}
+
+TEST(Translation, MessageBoxButtonsReadInItalian)
+{
+    ASSERT_TRUE(installItalianTranslation()) << "qtbase_it.qm is installed with the test tools";
+    const QString abort = QCoreApplication::translate("QPlatformTheme", "Abort");
+    EXPECT_FALSE(abort.isEmpty());
+    EXPECT_NE(abort, "Abort");
+}
