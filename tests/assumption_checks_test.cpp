@@ -6,36 +6,17 @@
 #include <vector>
 
 #include "analysis/assumption_checks.h"
+#include "reference_section.h"
 
 using namespace verdalix;
 
 namespace {
 
-// The example section, examples/sezione-rettangolare.txt.
-SectionData exampleSection()
-{
-    SectionData s;
-    s.b = 400;
-    s.H = 600;
-    s.c1 = 45;
-    s.c2 = 55;
-    s.As1 = 1200;
-    s.As2 = 2000;
-    s.fyk = 450;
-    s.Rck = 35;
-    s.Nsd = -1200;
-    s.Msd = 250;
-    s.eps_cu = -0.0035L;
-    s.eps_su = 0.01L;
-    s.alpha_c = 0.85L;
-    return s;
-}
-
 // A shallow section with large covers: d = 160, so c1 / d = 3/8 and node 12 puts the
 // bottom layer at 0.01 * 60 / 160 = 0.00375, beyond eps_yd = 450 / 1.15 / 200000.
 SectionData shallowSection()
 {
-    SectionData s = exampleSection();
+    SectionData s = test::referenceSection();
     s.b = 300;
     s.H = 220;
     s.c1 = 60;
@@ -111,7 +92,7 @@ class ExampleLayer : public testing::TestWithParam<StrainCase> {};
 TEST_P(ExampleLayer, TakesTheNodesPlaneAtTheLayersRealPosition)
 {
     const StrainCase& c = GetParam();
-    const SectionData s = exampleSection();
+    const SectionData s = test::referenceSection();
     const std::optional<LayerAtNode> got = layerAtNode(s, ComputeDomain(s), c.node, c.layer);
     ASSERT_EQ(got.has_value(), c.model.has_value());
     if (!got)
@@ -143,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(YieldState, ExampleSectionHoldsEveryAssumption)
 {
-    const SectionData s = exampleSection();
+    const SectionData s = test::referenceSection();
     EXPECT_EQ(assumptionWarnings(s, ComputeDomain(s)), std::vector<std::string>{});
 }
 
@@ -181,7 +162,7 @@ TEST(YieldState, YieldStrainAbove0002WarnsAndNode7LayersAreNotYielded)
 {
     // fyk 500: eps_yd = 500 / 1.15 / 200000 = 0.00217391, above node 7's 0.002 and
     // above node 11's bottom layer at 0.0021376.
-    SectionData s = exampleSection();
+    SectionData s = test::referenceSection();
     s.fyk = 500;
     const std::string tail = std::string(", snervamento 0.00217") + kOverestimates;
     const std::vector<std::string> expected = {
@@ -197,7 +178,7 @@ TEST(YieldState, YieldStrainAbove0002WarnsAndNode7LayersAreNotYielded)
 TEST(YieldState, YieldStrainOf0002ExactlyOnPaperDoesNotWarn)
 {
     // fyk 460: eps_yd = 460 / 1.15 / 200000 = 0.002, node 7's strain itself.
-    SectionData s = exampleSection();
+    SectionData s = test::referenceSection();
     s.fyk = 460;
     EXPECT_EQ(assumptionWarnings(s, ComputeDomain(s)), std::vector<std::string>{});
 }
@@ -214,7 +195,7 @@ class InputValue : public testing::TestWithParam<InputCase> {};
 
 TEST_P(InputValue, WithoutPhysicalSenseIsWarned)
 {
-    SectionData s = exampleSection();
+    SectionData s = test::referenceSection();
     GetParam().change(s);
     EXPECT_EQ(inputWarnings(s), GetParam().warnings);
 }

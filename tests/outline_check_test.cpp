@@ -7,6 +7,7 @@
 
 #include "analysis/design_check.h"
 #include "analysis/outline_check.h"
+#include "reference_section.h"
 
 using namespace verdalix;
 
@@ -33,26 +34,6 @@ const Shape kStep = {{-2, -2}, {2, -2}, {2, 0}, {4, 0}, {4, 2}, {-2, 2}};
 
 constexpr long double kNan = std::numeric_limits<long double>::quiet_NaN();
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
-
-// The example section, examples/sezione-rettangolare.txt.
-SectionData exampleSection()
-{
-    SectionData s;
-    s.b = 400;
-    s.H = 600;
-    s.c1 = 45;
-    s.c2 = 55;
-    s.As1 = 1200;
-    s.As2 = 2000;
-    s.fyk = 450;
-    s.Rck = 35;
-    s.Nsd = -1200;
-    s.Msd = 250;
-    s.eps_cu = -0.0035L;
-    s.eps_su = 0.01L;
-    s.alpha_c = 0.85L;
-    return s;
-}
 
 }  // namespace
 
@@ -206,7 +187,7 @@ class ExampleDomain : public testing::TestWithParam<DomainCase> {};
 TEST_P(ExampleDomain, GivesTheHandWorkedVerdictAndUtilisation)
 {
     const DomainCase& c = GetParam();
-    const DomainTable table = ComputeDomain(exampleSection()).table;
+    const DomainTable table = ComputeDomain(test::referenceSection()).table;
     EXPECT_EQ(checkOutline({c.N, c.M}, table), c.verdict);
     const std::optional<long double> eta = utilisationFactor({c.N, c.M}, table);
     ASSERT_TRUE(eta.has_value());
@@ -225,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Outline, ExamplePointsOutsideTheOutlinePassThePreCheck)
 {
-    const DomainTable table = ComputeDomain(exampleSection()).table;
+    const DomainTable table = ComputeDomain(test::referenceSection()).table;
     for (OutlinePoint p : {OutlinePoint{-4500, 500}, OutlinePoint{1000, 0}}) {
         EXPECT_TRUE(CheckDesignPoint(p.N, p.M, table)) << p.N << " " << p.M;
         EXPECT_EQ(checkOutline(p, table), OutlineVerdict::Outside) << p.N << " " << p.M;
@@ -234,7 +215,7 @@ TEST(Outline, ExamplePointsOutsideTheOutlinePassThePreCheck)
 
 TEST(Outline, ExampleNodeIsOnTheOutlineWithUtilisationOne)
 {
-    const DomainTable table = ComputeDomain(exampleSection()).table;
+    const DomainTable table = ComputeDomain(test::referenceSection()).table;
     for (int k : {1, 4, 7, 10}) {
         const OutlinePoint node{table.node(k).Nrd, table.node(k).Mrd};
         EXPECT_EQ(checkOutline(node, table), OutlineVerdict::Inside) << "node " << k;
@@ -247,7 +228,7 @@ TEST(Outline, ExampleNodeIsOnTheOutlineWithUtilisationOne)
 TEST(Outline, UnreinforcedSectionHasTheOriginOnItsOutline)
 {
     // Without reinforcement nodes 1, 2 and 12 all lie at the origin.
-    SectionData s = exampleSection();
+    SectionData s = test::referenceSection();
     s.As1 = 0;
     s.As2 = 0;
     const DomainTable table = ComputeDomain(s).table;
@@ -258,7 +239,7 @@ TEST(Outline, UnreinforcedSectionHasTheOriginOnItsOutline)
 
 TEST(Outline, NanNodeMakesBothNotDeterminable)
 {
-    DomainTable table = ComputeDomain(exampleSection()).table;
+    DomainTable table = ComputeDomain(test::referenceSection()).table;
     table.node(9).Mrd = kNan;
     EXPECT_EQ(checkOutline({-1200, 250}, table), OutlineVerdict::NotDeterminable);
     EXPECT_FALSE(utilisationFactor({-1200, 250}, table).has_value());
