@@ -36,7 +36,7 @@ struct OutlineExtent {
     long double M = 0.0L;
 };
 
-// Largest step of the outline away from the true curve, as a fraction of the domain's size.
+// How far the outline may stray from the true curve, as a fraction of the domain's size.
 inline constexpr long double kExactOutlineTolerance = 0.0001L;
 // A node further outside the exact outline than this fraction of its size is warned about.
 inline constexpr long double kExactNodeWarningLimit = 0.01L;
