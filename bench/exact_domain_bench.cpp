@@ -1,0 +1,106 @@
+// The exact outline of one section, and the nodes' distances from it; target for the
+// outline: median under 100 microseconds, one allocation.
+// Run: build/ci/bench/exact_domain_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "analysis/domain.h"
+#include "analysis/exact_domain.h"
+
+// Every heap allocation of the process is counted, to show the outline makes one.
+// The replaced operators pair malloc with free, which GCC cannot see across them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+verdalix::SectionData referenceSection()
+{
+    verdalix::SectionData s;
+    s.b = 400;
+    s.H = 600;
+    s.c1 = 45;
+    s.c2 = 55;
+    s.As1 = 1200;
+    s.As2 = 2000;
+    s.fyk = 450;
+    s.Rck = 35;
+    s.eps_cu = -0.0035L;
+    s.eps_su = 0.01L;
+    s.alpha_c = 0.85L;
+    return s;
+}
+
+// A shallow slab strip with a large cover, where more steps bend.
+verdalix::SectionData shallowSection()
+{
+    verdalix::SectionData s = referenceSection();
+    s.b = 1000;
+    s.H = 200;
+    s.c1 = 40;
+    s.c2 = 60;
+    s.As1 = 500;
+    s.As2 = 800;
+    return s;
+}
+
+void outline(benchmark::State& state, const verdalix::SectionData& section)
+{
+    const verdalix::DesignValues design = verdalix::ComputeDomain(section).design;
+    std::size_t vertices = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        const std::vector<verdalix::ExactPoint> points = verdalix::exactOutline(section, design);
+        vertices = points.size();
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ExactOutlineReference(benchmark::State& state) { outline(state, referenceSection()); }
+BENCHMARK(BM_ExactOutlineReference)->Unit(benchmark::kMicrosecond);
+
+void BM_ExactOutlineShallow(benchmark::State& state) { outline(state, shallowSection()); }
+BENCHMARK(BM_ExactOutlineShallow)->Unit(benchmark::kMicrosecond);
+
+void BM_NodeDistances(benchmark::State& state)
+{
+    const verdalix::DomainResult domain = verdalix::ComputeDomain(referenceSection());
+    const std::vector<verdalix::ExactPoint> points = verdalix::exactOutline(referenceSection(), domain.design);
+    for (auto _ : state) {
+        auto distances = verdalix::nodeDistancesOutside(points, domain.table);
+        benchmark::DoNotOptimize(distances);
+    }
+}
+BENCHMARK(BM_NodeDistances)->Unit(benchmark::kMicrosecond);
+
+// One plane's resultant, the unit the tracing spends its time on.
+void BM_Resultant(benchmark::State& state)
+{
+    const verdalix::SectionData s = referenceSection();
+    const verdalix::DesignValues design = verdalix::ComputeDomain(s).design;
+    verdalix::StrainPlane plane{-0.0035L, 0.004L};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plane);
+        const verdalix::ExactPoint p = verdalix::sectionResultant(s, design, plane);
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(BM_Resultant);
+
+}  // namespace

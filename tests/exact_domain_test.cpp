@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "analysis/domain.h"
+#include "analysis/exact_domain.h"
+
+using namespace verdalix;
+
+namespace {
+
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+
+SectionData referenceSection()
+{
+    SectionData s;
+    s.b = 400;
+    s.H = 600;
+    s.c1 = 45;
+    s.c2 = 55;
+    s.As1 = 1200;
+    s.As2 = 2000;
+    s.fyk = 450;
+    s.Rck = 35;
+    s.eps_cu = -0.0035L;
+    s.eps_su = 0.01L;
+    s.alpha_c = 0.85L;
+    return s;
+}
+
+// b 300, H 500, layers at 50 from either edge; fcd 20 and fyd 400 (yield at 0.002) given
+// directly, so that every resultant is worked out in round numbers.
+SectionData roundSection(long double As1, long double As2)
+{
+    SectionData s;
+    s.b = 300;
+    s.H = 500;
+    s.c1 = 50;
+    s.c2 = 50;
+    s.As1 = As1;
+    s.As2 = As2;
+    s.eps_cu = -0.0035L;
+    s.eps_su = 0.01L;
+    return s;
+}
+
+DesignValues roundDesign()
+{
+    DesignValues v;
+    v.fcd = 20;
+    v.fyd = 400;
+    v.d = 450;
+    v.eps_yd = 0.002L;
+    return v;
+}
+
+// Shoelace area in the N-M plane: positive when the vertices turn counter-clockwise.
+long double signedArea(const std::vector<ExactPoint>& p)
+{
+    long double twice = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const ExactPoint& a = p[i];
+        const ExactPoint& b = p[(i + 1) % p.size()];
+        twice += a.N * b.M - b.N * a.M;
+    }
+    return twice / 2;
+}
+
+}  // namespace
+
+// ---- The resultant of one plane -------------------------------------------------------
+
+TEST(Resultant, UniformCompressionOfPlainConcreteIsTheWholeRectangleAtFcd)
+{
+    // -fcd b H = -20 * 300 * 500 N = -3000 kN, on the mid-height axis, for any strain
+    // past the parabola's end.
+    for (const long double eps : {-0.002L, -0.0035L}) {
+        const ExactPoint p = sectionResultant(roundSection(0, 0), roundDesign(), {eps, eps});
+        EXPECT_NEAR(static_cast<double>(p.N), -3000.0, 1e-9) << static_cast<double>(eps);
+        EXPECT_NEAR(static_cast<double>(p.M), 0.0, 1e-9) << static_cast<double>(eps);
+    }
+    // Inside the parabola, at -0.001 (u = 1/2): f = 2u - u^2 = 3/4, so -2250 kN.
+    const ExactPoint half = sectionResultant(roundSection(0, 0), roundDesign(), {-0.001L, -0.001L});
+    EXPECT_NEAR(static_cast<double>(half.N), -2250.0, 1e-9);
+}
+
+TEST(Resultant, PlainConcreteInTensionCarriesNothing)
+{
+    const ExactPoint p = sectionResultant(roundSection(0, 0), roundDesign(), {0.001L, 0.004L});
+    EXPECT_EQ(p.N, 0.0L);
+    EXPECT_EQ(p.M, 0.0L);
+}
+
+struct BlockCase {
+    const char* name;
+    long double x;    // neutral-axis depth from the compressed edge [mm]
+    bool fromBottom;  // the bottom edge is the compressed one
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+class ParabolaRectangleBlock : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(ParabolaRectangleBlock, IsSeventeenTwentyFirstsAtNinetyNineOver238OfTheDepth)
+{
+    // Compressed edge at -0.0035, zero at depth x: the block is 17/21 fcd b x with its
+    // resultant at 99/238 x from that edge, so its lever about mid-height is H/2 - 99/238 x.
+    const BlockCase& c = GetParam();
+    const long double H = 500, eps_cu = -0.0035L;
+    const long double farEdge = eps_cu * (c.x - H) / c.x;
+    const StrainPlane plane = c.fromBottom ? StrainPlane{farEdge, eps_cu} : StrainPlane{eps_cu, farEdge};
+    const ExactPoint p = sectionResultant(roundSection(0, 0), roundDesign(), plane);
+
+    const long double force = 17.0L / 21.0L * 20 * 300 * c.x;  // N, compressive
+    const long double lever = H / 2 - 99.0L / 238.0L * c.x;    // mm
+    EXPECT_NEAR(static_cast<double>(p.N), static_cast<double>(-force * 0.001L), 1e-9);
+    EXPECT_NEAR(static_cast<double>(p.M), static_cast<double>((c.fromBottom ? -1 : 1) * force * lever * 1e-6L), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(NeutralAxisDepths, ParabolaRectangleBlock,
+                         testing::Values(BlockCase{"Top100", 100, false}, BlockCase{"Top200", 200, false},
+                                         BlockCase{"TopAtTheBottomEdge", 500, false}, BlockCase{"Bottom100", 100, true},
+                                         BlockCase{"Bottom350", 350, true}),
+                         [](const testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+
+TEST(Resultant, SteelIsElasticUpToFydAndTheLayersSitAtTheirRealDepths)
+{
+    // As1 1000 at depth 50, As2 1500 at depth 450, levers -200 and +200 mm.
+    // Top 0, bottom 0.01: layer 1 at 0.001 (200 N/mm2), layer 2 at 0.009 (yields, 400).
+    const ExactPoint bent = sectionResultant(roundSection(1000, 1500), roundDesign(), {0.0L, 0.01L});
+    EXPECT_NEAR(static_cast<double>(bent.N), (200000.0 + 600000.0) / 1000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(bent.M), (-200000.0 * 200 + 600000.0 * 200) / 1e6, 1e-9);
+    // Uniform -0.0035: concrete -3 000 000 N, both layers at -400.
+    const ExactPoint squeezed = sectionResultant(roundSection(1000, 1500), roundDesign(), {-0.0035L, -0.0035L});
+    EXPECT_NEAR(static_cast<double>(squeezed.N), (-3000000.0 - 400000.0 - 600000.0) / 1000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(squeezed.M), (-400000.0 * -200 - 600000.0 * 200) / 1e6, 1e-9);
+}
+
+// ---- The outline ----------------------------------------------------------------------
+
+TEST(ExactOutline, StartsAtUniformTensionAndTurnsTheWayOfTheTwelveNodes)
+{
+    const SectionData s = referenceSection();
+    const DomainResult domain = ComputeDomain(s);
+    const std::vector<ExactPoint> outline = exactOutline(s, domain.design);
+    ASSERT_GE(outline.size(), 100u);
+    // Uniform tension: both layers at fyd = 450 / 1.15; levers d - H/2 = 245, c1 - H/2 = -255.
+    const long double fyd = 450.0L / 1.15L;
+    EXPECT_NEAR(static_cast<double>(outline.front().N), static_cast<double>(fyd * 3200 / 1000), 1e-9);
+    EXPECT_NEAR(static_cast<double>(outline.front().M), static_cast<double>(fyd * (2000 * 245 - 1200 * 255) / 1e6),
+                1e-9);
+    // Uniform -0.002 is a vertex: -fcd b H - fyd (As1 + As2), fcd = 35 * 0.83 * 0.85 * 0.625.
+    const long double squeezed = (-15.4328125L * 400 * 600 - fyd * 3200) / 1000;
+    bool found = false;
+    for (const ExactPoint& p : outline)
+        found = found || std::fabs(p.N - squeezed) < 1e-9L;
+    EXPECT_TRUE(found);
+    // Nodes 1..12 run counter-clockwise in the N-M plane; the outline must too.
+    EXPECT_GT(signedArea(outline), 0.0L);
+}
+
+TEST(ExactOutline, StaysWithinItsToleranceOfAMuchFinerTracing)
+{
+    // fyd below, at and above Es * 0.002, so that the layers yield before, at and after -0.002.
+    SectionData shallow = referenceSection();
+    shallow.b = 1000;
+    shallow.H = 200;
+    shallow.c1 = 40;
+    shallow.c2 = 60;
+    shallow.As1 = 500;
+    shallow.As2 = 800;
+    shallow.fyk = 500;
+    const std::pair<SectionData, DesignValues> sections[] = {
+        {referenceSection(), ComputeDomain(referenceSection()).design},
+        {roundSection(1000, 1500), roundDesign()},
+        {shallow, ComputeDomain(shallow).design},
+    };
+    for (const auto& [s, design] : sections) {
+        const std::vector<ExactPoint> coarse = exactOutline(s, design);
+        const std::vector<ExactPoint> fine = exactOutline(s, design, kExactOutlineTolerance / 100);
+        ASSERT_GE(coarse.size(), 3u);
+        ASSERT_GT(fine.size(), 5 * coarse.size());
+        const OutlineExtent extent = outlineExtent(coarse);
+        const long double bound = kExactOutlineTolerance * 1.01L;
+        // The true curve (the fine vertices) near the coarse polygon...
+        long double worst = 0;
+        for (const ExactPoint& p : fine)
+            worst = std::max(worst, std::fabs(distanceOutside(coarse, extent, p)));
+        EXPECT_LE(worst, bound);
+        EXPECT_GT(worst, kExactOutlineTolerance / 10);  // the coarse one is not needlessly fine
+        // ...and every point of the coarse polygon near the true curve.
+        worst = 0;
+        for (std::size_t i = 0; i < coarse.size(); ++i) {
+            const ExactPoint& a = coarse[i];
+            const ExactPoint& b = coarse[(i + 1) % coarse.size()];
+            for (int j = 1; j < 4; ++j) {
+                const ExactPoint p{a.N + (b.N - a.N) * j / 4, a.M + (b.M - a.M) * j / 4};
+                worst = std::max(worst, std::fabs(distanceOutside(fine, extent, p)));
+            }
+        }
+        EXPECT_LE(worst, bound);
+    }
+}
+
+TEST(ExactOutline, NodesWhoseAssumptionsHoldLieOnIt)
+{
+    // Reference section: at nodes 3 to 6 layer 1 yields in compression (strain -0.0024 at
+    // node 3, the least), layer 2 of node 6 is elastic (-0.00032), at node 8 layer 2 yields
+    // (-0.0032) and layer 1 is elastic, and eps_yd = 0.00196 < 0.002 for node 7.
+    const SectionData s = referenceSection();
+    const DomainResult domain = ComputeDomain(s);
+    const std::vector<ExactPoint> outline = exactOutline(s, domain.design);
+    const auto distances = nodeDistancesOutside(outline, domain.table);
+    ASSERT_TRUE(distances.has_value());
+    for (int k : {1, 3, 4, 5, 6, 7, 8})
+        EXPECT_LE(std::fabs((*distances)[k - 1]), kExactOutlineTolerance) << "node " << k;
+}
+
+TEST(ExactOutline, NodeTwelveOfAShallowSectionWithALargeCoverLiesOutsideByTheWorkedAmount)
+{
+    // b 300, H 200, c1 30, c2 100, As1 = As2 = 200, fyk 450, Rck 30, alpha_c 0.85.
+    // fcd = 30 * 0.83 * 0.85 * 0.625 = 13.228125, fyd = 450 / 1.15 = 391.3043478.
+    // Node 12 takes layer 2 elastic at (H - d) eps_su / (H - c2) = 0.01: 2000 N/mm2,
+    // against fyd in truth. Layer 2 sits at mid-height, so node 12 lies beyond node 1
+    // (uniform tension, the largest N of the domain) along N alone:
+    //   N12 - N1 = 200 * (2000 - 391.3043478) = 321 739.13 N.
+    // Nothing of the domain lies beyond N1, so node 1, a vertex, is the nearest point.
+    // The extent in N runs from uniform tension, fyd * 400 = 156 521.74 N, to uniform
+    // -0.002 (fyd < 400 N/mm2, so no layer carries more), -13.228125 * 300 * 200
+    // - 156 521.74 = -950 209.24 N: 1 106 730.98 N. The distance is 321 739.13 / 1 106 730.98.
+    SectionData s = referenceSection();
+    s.b = 300;
+    s.H = 200;
+    s.c1 = 30;
+    s.c2 = 100;
+    s.As1 = 200;
+    s.As2 = 200;
+    s.Rck = 30;
+    const DomainResult domain = ComputeDomain(s);
+    const std::vector<ExactPoint> outline = exactOutline(s, domain.design);
+    const auto distances = nodeDistancesOutside(outline, domain.table);
+    ASSERT_TRUE(distances.has_value());
+    EXPECT_NEAR(static_cast<double>((*distances)[11]), 0.2907112358, 1e-9);
+
+    const std::vector<std::string> warnings = exactNodeWarnings(*distances);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), "nodo 12: 29.1 % fuori dal dominio esatto"), warnings.end());
+}
+
+struct Degenerate {
+    const char* name;
+    void (*apply)(SectionData&, DesignValues&);
+};
+
+void PrintTo(const Degenerate& c, std::ostream* os) { *os << c.name; }
+
+class NotDeterminable : public testing::TestWithParam<Degenerate> {};
+
+TEST_P(NotDeterminable, GivesAnEmptyOutlineAndNoDistances)
+{
+    SectionData s = referenceSection();
+    DesignValues v = ComputeDomain(s).design;
+    GetParam().apply(s, v);
+    EXPECT_FALSE(exactDomainDeterminable(s, v));
+    const std::vector<ExactPoint> outline = exactOutline(s, v);
+    EXPECT_TRUE(outline.empty());
+    EXPECT_FALSE(nodeDistancesOutside(outline, ComputeDomain(referenceSection()).table).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NotDeterminable,
+    testing::Values(Degenerate{"ZeroHeight", [](SectionData& s, DesignValues&) { s.H = 0; }},
+                    Degenerate{"NegativeHeight", [](SectionData& s, DesignValues&) { s.H = -600; }},
+                    Degenerate{"ZeroFcd", [](SectionData&, DesignValues& v) { v.fcd = 0; }},
+                    Degenerate{"ZeroWidth", [](SectionData& s, DesignValues&) { s.b = 0; }},
+                    Degenerate{"NanWidth", [](SectionData& s, DesignValues&) { s.b = kNaN; }},
+                    Degenerate{"InfiniteArea", [](SectionData& s, DesignValues&) { s.As1 = HUGE_VALL; }},
+                    Degenerate{"NegativeArea", [](SectionData& s, DesignValues&) { s.As2 = -1; }},
+                    Degenerate{"NanFyd", [](SectionData&, DesignValues& v) { v.fyd = kNaN; }},
+                    Degenerate{"ZeroEpsSu", [](SectionData& s, DesignValues&) { s.eps_su = 0; }},
+                    Degenerate{"EpsCuShortOfTheParabola", [](SectionData& s, DesignValues&) { s.eps_cu = -0.001L; }},
+                    Degenerate{"PositiveEpsCu", [](SectionData& s, DesignValues&) { s.eps_cu = 0.0035L; }},
+                    Degenerate{"CoverAsDeepAsTheSection", [](SectionData& s, DesignValues&) { s.c2 = s.H; }},
+                    Degenerate{"NegativeCover", [](SectionData& s, DesignValues&) { s.c1 = -5; }}),
+    [](const testing::TestParamInfo<Degenerate>& info) { return std::string(info.param.name); });
+
+TEST(ExactOutline, AnOverflowingResultantGivesAnEmptyOutline)
+{
+    SectionData s = referenceSection();
+    s.b = 1e4900L;
+    s.H = 1e4900L;
+    EXPECT_TRUE(exactOutline(s, ComputeDomain(referenceSection()).design).empty());
+}
+
+TEST(ExactOutline, ToleranceThatCannotBeMetStillEnds)
+{
+    const SectionData s = referenceSection();
+    const DesignValues v = ComputeDomain(s).design;
+    EXPECT_TRUE(exactOutline(s, v, 0).empty());
+    EXPECT_TRUE(exactOutline(s, v, kNaN).empty());
+    // Far below the arithmetic's reach: the tracing stops at its depth and size limits.
+    EXPECT_FALSE(exactOutline(s, v, 1e-30L).empty());
+}
+
+// ---- Distances and warnings -----------------------------------------------------------
+
+struct DistanceCase {
+    const char* name;
+    long double N;
+    long double M;
+    long double expected;
+};
+
+void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.name; }
+
+class DistanceOutside : public testing::TestWithParam<DistanceCase> {};
+
+TEST_P(DistanceOutside, IsMeasuredInFractionsOfTheExtentAndNegativeInside)
+{
+    // A rectangle N 0..100, M 0..10, counter-clockwise: one unit of N is 1/100, of M 1/10.
+    const std::vector<ExactPoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
+    const OutlineExtent extent = outlineExtent(box);
+    EXPECT_EQ(extent.N, 100.0L);
+    EXPECT_EQ(extent.M, 10.0L);
+    const long double d = distanceOutside(box, extent, ExactPoint{GetParam().N, GetParam().M});
+    EXPECT_NEAR(static_cast<double>(d), static_cast<double>(GetParam().expected), 1e-15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangle, DistanceOutside,
+                         testing::Values(DistanceCase{"Centre", 50, 5, -0.5L},
+                                         DistanceCase{"NearTheRightEdge", 90, 5, -0.1L},
+                                         DistanceCase{"NearTheTopEdge", 50, 9, -0.1L},
+                                         DistanceCase{"BeyondTheRightEdge", 150, 5, 0.5L},
+                                         DistanceCase{"AboveTheTopEdge", 50, 12, 0.2L},
+                                         DistanceCase{"OnAnEdge", 100, 3, 0.0L}, DistanceCase{"OnAVertex", 0, 0, 0.0L},
+                                         DistanceCase{"BeyondACorner", 130, 14, 0.5L}),  // hypot(0.3, 0.4)
+                         [](const testing::TestParamInfo<DistanceCase>& info) { return std::string(info.param.name); });
+
+TEST(DistanceOutside, APointThatIsNotFiniteIsNotDeterminable)
+{
+    const std::vector<ExactPoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
+    EXPECT_TRUE(std::isnan(distanceOutside(box, outlineExtent(box), ExactPoint{kNaN, 0})));
+    EXPECT_TRUE(std::isnan(distanceOutside(box, OutlineExtent{0, 10}, ExactPoint{50, 5})));
+}
+
+struct WarningCase {
+    int node;
+    long double distance;
+    const char* text;
+};
+
+class ExactNodeWarning : public testing::TestWithParam<WarningCase> {};
+
+TEST_P(ExactNodeWarning, ShowsThePercentWithOneDecimalAndAPoint)
+{
+    EXPECT_EQ(exactNodeWarning(GetParam().node, GetParam().distance), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ExactNodeWarning,
+                         testing::Values(WarningCase{12, 0.089L, "nodo 12: 8.9 % fuori dal dominio esatto"},
+                                         WarningCase{2, 0.18L, "nodo 2: 18.0 % fuori dal dominio esatto"},
+                                         WarningCase{4, 0.0234L, "nodo 4: 2.3 % fuori dal dominio esatto"},
+                                         WarningCase{10, 0.0296L, "nodo 10: 3.0 % fuori dal dominio esatto"}));
+
+TEST(ExactNodeWarnings, KeepTheirPointUnderALocaleWithADecimalComma)
+{
+    if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)
+        GTEST_SKIP() << "it_IT.UTF-8 is not generated on this machine";
+    const std::string text = exactNodeWarning(12, 0.089L);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(text, "nodo 12: 8.9 % fuori dal dominio esatto");
+}
+
+TEST(ExactNodeWarnings, NameOnlyTheNodesMoreThanOnePercentOutside)
+{
+    std::array<long double, kNodeCount> distances{};
+    distances.fill(-0.2L);
+    distances[1] = 0.01L;    // node 2: exactly 1 %, not more
+    distances[3] = 0.0102L;  // node 4
+    distances[4] = kNaN;     // node 5: not determinable
+    distances[11] = 0.089L;  // node 12
+    const std::vector<std::string> expected{"nodo 4: 1.0 % fuori dal dominio esatto",
+                                            "nodo 12: 8.9 % fuori dal dominio esatto"};
+    EXPECT_EQ(exactNodeWarnings(distances), expected);
+}
