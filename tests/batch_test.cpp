@@ -62,7 +62,9 @@ TEST_F(Batch, AnInsidePointRunsAllStepsAndExitsZero)
     test::writeBytes("dati.txt", test::inputFileText());
     const ProgramRun run = runProgram("--batch dati.txt");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillBeWritten, texts::kPointInside}));
+    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillBeWritten, texts::kPointInside,
+                              "punto 1 (Nsd/Msd): N = -1200.000 kN, M = 250.000 kN*m, limiti: dentro, contorno: "
+                              "dentro, utilizzo 0.539"}));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(test::readBytes(kCsvFileName), test::readBytes(test::dataFile("reference.csv")));
     EXPECT_EQ(test::readBytes(kExchangeFileName), test::readBytes(test::dataFile("reference.tmp")));
@@ -73,7 +75,10 @@ TEST_F(Batch, AnOutsidePointIsIgnoredAndExitsOne)
     test::writeBytes("dati.txt", test::inputFileText({{10, "2000"}, {17, "no"}}));
     const ProgramRun run = runProgram("--batch dati.txt");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillNotBeWritten}));
+    // Beyond node 1 (N 1252.174): the ray meets the edge from node 1 to node 2 at 0.51487 P.
+    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillNotBeWritten,
+                              "punto 1 (Nsd/Msd): N = 2000.000 kN, M = 250.000 kN*m, limiti: fuori, contorno: "
+                              "fuori, utilizzo 1.942"}));
     EXPECT_EQ(run.err, lines({texts::kPointOutside}));
     EXPECT_TRUE(fs::exists(kExchangeFileName));
     EXPECT_FALSE(fs::exists(kCsvFileName));
