@@ -108,7 +108,7 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::sp
         c.line(x, y - 10, x, y + 10);
         c.line(x - 10, y, x + 10, y);
         // Below right of the centre, between the arms, so the cross stays whole.
-        c.font = TextFont{colours::kMagenta, 10, true};
+        c.font = TextFont{colours::kMagenta, 12, true};
         c.text(x + 5, y + 5, std::to_string(mark.number));
     }
 }

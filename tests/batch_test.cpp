@@ -442,6 +442,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         "verdalix: combinazioni.txt: File not found.\n",
                         std::nullopt},
+        // As1 -5: nodes 1 (780.652, 192.238) ... 12 (401.713, 99.398) still hold the design
+        // point, though no longer the origin.
         CombinationCase{"InputWarningsDoNotChangeTheStatus",
                         {{6, "-5"}},
                         "",
@@ -471,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Batch, AssumptionWarningsFollowThePreCheckAndLeaveTheStatus)
 {
     // fyk 600: eps_yd = 600 / 1.15 / 200000 = 0.00261 > 0.002, so node 7's uniform
-    // -0.002 leaves both layers short of yield.
+    // -0.002 leaves both layers short of yield; the larger domain still holds the point.
     test::writeBytes("dati.txt", test::inputFileText({{8, "600"}}));
     const ProgramRun run = runProgram("--batch dati.txt");
     EXPECT_EQ(run.status, 0);

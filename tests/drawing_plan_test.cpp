@@ -150,7 +150,7 @@ TEST(DrawingPlan, MarkedPointsFollowTheThirtySixElementsAsNumberedMagentaCrosses
     ASSERT_EQ(plan.items.size(), without.items.size() + 9);
     EXPECT_TRUE(std::equal(without.items.begin(), without.items.end(), plan.items.begin()));
     const Pen cross{2, colours::kMagenta, false};
-    const TextFont number{colours::kMagenta, 10, true};
+    const TextFont number{colours::kMagenta, 12, true};
     const std::vector<Primitive> expected = {
         line(259, 117, 259, 137, cross), line(249, 127, 269, 127, cross), text(264, 132, "2", number),
         line(259, 117, 259, 137, cross), line(249, 127, 269, 127, cross), text(264, 132, "3", number),
