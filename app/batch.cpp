@@ -6,7 +6,11 @@
 #include <iostream>
 #include <new>
 
+#include "analysis/assumption_checks.h"
+#include "app/points_file.h"
 #include "app/workflow.h"
+#include "output/number_field.h"
+#include "output/results_table.h"
 #include "runtime/dialogs.h"
 #include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
@@ -62,21 +66,62 @@ std::string batchErrorText(const std::string& message, const std::string& file, 
     return text + withFullStop(message) + "\n";
 }
 
-int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err,
-             const std::function<void(const BatchOptions&)>& exportPng)
+std::string batchWarningText(const std::string& text, const std::string& file)
+{
+    return "verdalix: " + file + ": attenzione: " + text + "\n";
+}
+
+std::string pointLine(int number, const PointCheck& check)
+{
+    std::string line = "punto " + std::to_string(number);
+    if (!check.label.empty())
+        line += " (" + check.label + ")";
+    line += ": N = " + fixedThreeDecimals(check.N) + " kN, M = " + fixedThreeDecimals(check.M) +
+            " kN*m, limiti: " + verdictText(check.withinLimits) + ", contorno: " + verdictText(check.outline) +
+            ", utilizzo " + (check.utilisation ? fixedThreeDecimals(*check.utilisation) : std::string("n.d."));
+    return line;
+}
+
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng)
 {
     StreamDialogs dialogs(out, err);
     Unit1Values values;
     try {
+        const std::vector<LoadPoint> points =
+            options.pointsFile ? readPointsFile(*options.pointsFile) : std::vector<LoadPoint>{};
         dialogs.setFile(options.inputFile);
         if (!loadInputStep(options.inputFile, values, dialogs))
             return kBatchFailed;
         dialogs.setFile({});
-        const bool inside = preCheckStep(values, dialogs);
+        const SectionData& section = values.sectionData;
+        const std::vector<std::string> inputs = inputWarnings(section);
+        for (const std::string& warning : inputs)
+            err << batchWarningText(warning, options.inputFile);
+
+        preCheckStep(values, dialogs);
+        // assumptionWarnings repeats the input warnings first; they were given above.
+        const std::vector<std::string> all =
+            assumptionWarnings(section, DomainResult{values.designValues, values.domain});
+        for (std::size_t i = inputs.size(); i < all.size(); ++i)
+            err << batchWarningText(all[i], options.inputFile);
+
+        std::vector<PointCheck> checks;
+        checks.reserve(points.size() + 1);
+        checks.push_back(checkPoint(kDesignPointLabel, section.Nsd, section.Msd, values.domain));
+        for (const LoadPoint& point : points)
+            checks.push_back(checkPoint(point.label, point.N, point.M, values.domain));
+        bool accepted = true;
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            out << pointLine(static_cast<int>(i) + 1, checks[i]) << '\n';
+            accepted = accepted && checks[i].accepted();
+        }
+
         exportStep(values, [] {});
+        if (options.resultsFile)
+            writeResultsTable(*options.resultsFile, checks);
         if (options.pngFile)
-            exportPng(options);
-        return inside ? kBatchInside : kBatchOutside;
+            exportPng(options, checks);
+        return accepted ? kBatchInside : kBatchOutside;
     } catch (const RunError& error) {
         err << batchErrorText(error.what(), error.file(), error.line());
     } catch (const std::bad_alloc&) {

@@ -2,21 +2,38 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
+#include "analysis/point_check.h"
 #include "app/command_line.h"
 
 namespace verdalix {
 
-inline constexpr int kBatchInside = 0;
-inline constexpr int kBatchOutside = 1;
+inline constexpr int kBatchInside = 0;   // every point inside the outline and the limits
+inline constexpr int kBatchOutside = 1;  // some point outside either, or its outline n.d.
 inline constexpr int kBatchFailed = 2;
+
+// Draws the picture; points holds every checked point, the design point first.
+using PictureExport = std::function<void(const BatchOptions&, const std::vector<PointCheck>&)>;
 
 // Runs the three steps on options.inputFile in the working directory: the texts of
 // information and plain boxes go to out, warnings and errors to err, each error as
 // "verdalix: FILE:LINE: message." (the place where one is known); an outside point is
-// handled as Ignore. exportPng draws the picture when one is asked for.
-int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err,
-             const std::function<void(const BatchOptions&)>& exportPng);
+// handled as Ignore. The points file is read before anything else, so a bad line
+// leaves nothing written. After the pre-check every point (the design point, then
+// the file's) gets its line on out; the warnings on the input and on the method's
+// assumptions go to err as "verdalix: FILE: attenzione: ...". exportPng draws the
+// picture when one is asked for.
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng);
+
+// The standard-output line of point number: "punto 2 (SLU 1): N = -1500.000 kN,
+// M = 320.000 kN*m, limiti: dentro, contorno: dentro, utilizzo 0.812"; without a label
+// "punto 2: N = ...".
+std::string pointLine(int number, const PointCheck& check);
+
+// "verdalix: FILE: attenzione: text".
+std::string batchWarningText(const std::string& text, const std::string& file);
 
 // The command-line text of a failure: "verdalix: FILE:LINE: message.".
 std::string batchErrorText(const std::string& message, const std::string& file = {}, int line = 0);

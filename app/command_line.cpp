@@ -9,7 +9,19 @@
 namespace verdalix {
 namespace {
 
-enum Option { kBatch = 1000, kPng, kSize, kHelp, kVersion };
+enum Option { kBatch = 1000, kSize, kHelp, kVersion, kFileOptions };
+
+// Options that name one output or extra input file of a batch run; a new one is a row
+// here. Their getopt codes are kFileOptions + the row.
+struct FileOption {
+    const char* name;
+    std::optional<std::string> BatchOptions::*slot;
+};
+constexpr FileOption kFileOptionTable[] = {
+    {"png", &BatchOptions::pngFile},
+    {"points", &BatchOptions::pointsFile},
+    {"results", &BatchOptions::resultsFile},
+};
 
 bool parseSize(const std::string& text, int& width, int& height)
 {
@@ -58,11 +70,16 @@ bool isCommandLineRun(const std::vector<std::string>& args)
 
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
-    static const option kOptions[] = {
-        {"batch", optional_argument, nullptr, kBatch}, {"png", required_argument, nullptr, kPng},
-        {"size", required_argument, nullptr, kSize},   {"help", no_argument, nullptr, kHelp},
-        {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+    std::vector<option> options{
+        {"batch", optional_argument, nullptr, kBatch},
+        {"size", required_argument, nullptr, kSize},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
     };
+    for (const FileOption& file : kFileOptionTable)
+        options.push_back(
+            {file.name, required_argument, nullptr, kFileOptions + static_cast<int>(&file - kFileOptionTable)});
+    options.push_back({nullptr, 0, nullptr, 0});
     std::vector<std::string> storage{"verdalix"};
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -92,7 +109,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     optind = 0;
     opterr = 0;
     const int argc = static_cast<int>(argv.size()) - 1;
-    for (int code; (code = getopt_long(argc, argv.data(), "-:h", kOptions, nullptr)) != -1;) {
+    bool fileOption = false;
+    for (int code; (code = getopt_long(argc, argv.data(), "-:h", options.data(), nullptr)) != -1;) {
+        if (code >= kFileOptions && code < kFileOptions + static_cast<int>(std::size(kFileOptionTable))) {
+            const FileOption& file = kFileOptionTable[code - kFileOptions];
+            once(line.batch.*file.slot, (std::string("--") + file.name).c_str());
+            fileOption = true;
+            continue;
+        }
         switch (code) {
         case 1:
             files.emplace_back(optarg);
@@ -103,9 +127,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             batch = true;
             if (optarg != nullptr)
                 files.emplace_back(optarg);
-            break;
-        case kPng:
-            once(line.batch.pngFile, "--png");
             break;
         case kSize:
             once(sizeText, "--size");
@@ -132,7 +153,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         line.kind = CommandKind::Help;
         return line;
     }
-    if (error.empty() && version && (batch || !files.empty() || line.batch.pngFile || sizeText))
+    if (error.empty() && version && (batch || !files.empty() || fileOption || sizeText))
         fail("--version non va con altre opzioni");
     if (error.empty() && version) {
         line.kind = CommandKind::Version;
@@ -214,14 +235,25 @@ std::string usageText()
            "Opzioni, in qualsiasi ordine, come --opzione VALORE o --opzione=VALORE; \"--\" termina\n"
            "le opzioni:\n"
            "  --batch FILE      il file di input dei dati\n"
+           "  --points PUNTI    altre combinazioni di carico, una per riga: \"N M [etichetta]\"\n"
+           "                    separati da spazi, oppure \"N;M;etichetta\" (anche con la virgola\n"
+           "                    decimale); righe vuote e righe che iniziano con # sono saltate\n"
+           "  --results ESITI   scrive l'esito di ogni punto in un file CSV per gli script\n"
+           "                    (separatore \";\", punto decimale \".\")\n"
            "  --png IMMAGINE    disegna il dominio nell'immagine; il formato segue il suffisso\n"
-           "                    (png, jpg, bmp, ppm, ...)\n"
+           "                    (png, jpg, bmp, ppm, ...); i punti di PUNTI sono croci magenta\n"
            "  --size LxA        larghezza e altezza dell'immagine in pixel (1920x1080)\n"
            "  -h, --help        mostra questo aiuto\n"
            "  --version         mostra la versione\n"
            "\n"
-           "Stato di uscita del modo batch: 0 punto entro i limiti della pre-verifica,\n"
-           "1 punto fuori dai limiti, 2 errore.\n";
+           "Il punto 1 è il punto di progetto del file (Nsd/Msd), poi seguono i punti di PUNTI.\n"
+           "Ogni punto è verificato sui limiti della pre-verifica (nodi 7, 1, 10 e 4) e sul\n"
+           "contorno del dominio, con il fattore di utilizzo; una riga per punto sullo standard\n"
+           "output. Le avvertenze sui dati e sulle ipotesi del metodo vanno sullo standard error.\n"
+           "\n"
+           "Stato di uscita del modo batch: 0 ogni punto è interno al contorno del dominio e\n"
+           "ai limiti della pre-verifica; 1 almeno un punto è fuori dal contorno o dai limiti,\n"
+           "o il suo esito sul contorno è n.d. (non determinabile); 2 errore.\n";
 }
 
 std::string noDisplayText()

@@ -9,6 +9,8 @@ namespace verdalix {
 struct BatchOptions {
     std::string inputFile;
     std::optional<std::string> pngFile;
+    std::optional<std::string> pointsFile;   // further load combinations
+    std::optional<std::string> resultsFile;  // the verdict of every point, for scripts
     int width = 1920;
     int height = 1080;
 };

@@ -20,11 +20,13 @@ bool loadInputStep(const std::string& fileName, Unit1Values& values, Dialogs& di
     return true;
 }
 
-bool preCheckStep(Unit1Values& values, Dialogs& dialogs)
+bool preCheckStep(Unit1Values& values, Dialogs& dialogs, const std::function<void()>& computed)
 {
     const DomainResult result = ComputeDomain(values.sectionData);
     values.designValues = result.design;
     values.domain = result.table;
+    if (computed)
+        computed();
     const SectionData& s = values.sectionData;
     if (CheckDesignPoint(s.Nsd, s.Msd, values.domain)) {
         dialogs.information(texts::kPointInside);

@@ -36,8 +36,9 @@ bool loadInputStep(const std::string& fileName, Unit1Values& values, Dialogs& di
 
 // Step 2. Computes the domain (replacing the design values and nodes only when all
 // twelve are done), checks the design point and tells the user; Abort on an outside
-// point asks for the end of the process. Returns true for an inside point.
-bool preCheckStep(Unit1Values& values, Dialogs& dialogs);
+// point asks for the end of the process. Returns true for an inside point. computed,
+// when given, runs once the new nodes are stored and before the user is told.
+bool preCheckStep(Unit1Values& values, Dialogs& dialogs, const std::function<void()>& computed = {});
 
 // Step 3. Writes the spreadsheet when asked for, opens a plot window, writes the
 // exchange file; the first failure throws and skips the rest.

@@ -37,7 +37,7 @@ private:
     std::vector<Primitive>& m_items;
 };
 
-void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents)
+void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::span<const MarkedPoint> marks)
 {
     const PlotFrame f = plotFrame(extents);
     const Wide ex = f.extentX, ey = f.extentY, ox = f.originX, oy = f.originY;
@@ -99,16 +99,28 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents)
     c.text(225, ey - 60, valueLabel(v.Msd));
     // 36 the pen is left solid
     c.pen.dashed = false;
+
+    // The further points come last, so that they leave the picture above unchanged.
+    for (const MarkedPoint& mark : marks) {
+        const PixelPoint at = plotPoint(mark.N, mark.M, v, f);
+        const Wide x = at.x, y = at.y;
+        c.pen = Pen{2, colours::kMagenta, false};
+        c.line(x, y - 10, x, y + 10);
+        c.line(x - 10, y, x + 10, y);
+        // Below right of the centre, between the arms, so the cross stays whole.
+        c.font = TextFont{colours::kMagenta, 12, true};
+        c.text(x + 5, y + 5, std::to_string(mark.number));
+    }
 }
 
 }  // namespace
 
-DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents)
+DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const MarkedPoint> marks)
 {
     DrawingPlan plan;
     Canvas canvas(plan.items);
     try {
-        drawAll(canvas, values, extents);
+        drawAll(canvas, values, extents, marks);
     } catch (const RunError& error) {
         plan.error = error.what();
     }

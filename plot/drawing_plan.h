@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,6 +27,7 @@ inline constexpr Rgb kYellow{255, 255, 0};
 inline constexpr Rgb kAqua{0, 255, 255};
 inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kMagenta{255, 0, 255};
 }  // namespace colours
 
 struct Pen {
@@ -67,6 +69,16 @@ struct DrawingPlan {
 
 inline constexpr const char* kPlotTitle = "DOMINIO N [KN] - M [KN*m]";
 
-DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents);
+// A load combination beyond the design point, drawn with its number.
+struct MarkedPoint {
+    long double N = 0.0L;  // kN
+    long double M = 0.0L;  // kN*m
+    int number = 0;
+};
+
+// The 36 elements of the picture, then for every marked point a magenta cross of the
+// design cross's size and its number in a small font beside it. A mark that cannot be
+// mapped or placed stops the plan as the design point does.
+DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const MarkedPoint> marks = {});
 
 }  // namespace verdalix

@@ -79,6 +79,11 @@ PlotPoints plotPoints(const ExchangeValues& values, const PlotFrame& frame)
     return points;
 }
 
+PixelPoint plotPoint(long double N, long double M, const ExchangeValues& values, const PlotFrame& frame)
+{
+    return mapPoint(N, M, values, frame, Conversion::Nearest);
+}
+
 std::string valueLabel(long double value)
 {
     const std::int64_t whole = toInt64(value, Conversion::Truncate);

@@ -38,6 +38,9 @@ PlotFrame plotFrame(DrawingExtents extents);
 // "Division by zero", "Invalid floating point operation" or "Arithmetic overflow".
 PlotPoints plotPoints(const ExchangeValues& values, const PlotFrame& frame);
 
+// Any further point of the N-M plane, rounded as the design point is; the same errors.
+PixelPoint plotPoint(long double N, long double M, const ExchangeValues& values, const PlotFrame& frame);
+
 // The value truncated to an integer, in plain decimal, cut to its first 6 characters.
 std::string valueLabel(long double value);
 

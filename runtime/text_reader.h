@@ -31,6 +31,9 @@ public:
     // reads as 0 without error; a Ctrl-Z after the blanks does not count as that end.
     long double readNumber();
 
+    // True when no readable byte is left (the end of the file or a Ctrl-Z).
+    bool atEnd() { return peek() < 0; }
+
     // The physical line (from 1) of the next byte to read.
     int line() const { return m_line; }
 

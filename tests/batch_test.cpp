@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "app/batch.h"
 #include "app/workflow.h"
@@ -62,7 +64,9 @@ TEST_F(Batch, AnInsidePointRunsAllStepsAndExitsZero)
     test::writeBytes("dati.txt", test::inputFileText());
     const ProgramRun run = runProgram("--batch dati.txt");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillBeWritten, texts::kPointInside}));
+    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillBeWritten, texts::kPointInside,
+                              "punto 1 (Nsd/Msd): N = -1200.000 kN, M = 250.000 kN*m, limiti: dentro, contorno: "
+                              "dentro, utilizzo 0.539"}));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(test::readBytes(kCsvFileName), test::readBytes(test::dataFile("reference.csv")));
     EXPECT_EQ(test::readBytes(kExchangeFileName), test::readBytes(test::dataFile("reference.tmp")));
@@ -73,7 +77,10 @@ TEST_F(Batch, AnOutsidePointIsIgnoredAndExitsOne)
     test::writeBytes("dati.txt", test::inputFileText({{10, "2000"}, {17, "no"}}));
     const ProgramRun run = runProgram("--batch dati.txt");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillNotBeWritten}));
+    // Beyond node 1 (N 1252.174): the ray meets the edge from node 1 to node 2 at 0.51487 P.
+    EXPECT_EQ(run.out, lines({texts::kFileRead, texts::kCsvWillNotBeWritten,
+                              "punto 1 (Nsd/Msd): N = 2000.000 kN, M = 250.000 kN*m, limiti: fuori, contorno: "
+                              "fuori, utilizzo 1.942"}));
     EXPECT_EQ(run.err, lines({texts::kPointOutside}));
     EXPECT_TRUE(fs::exists(kExchangeFileName));
     EXPECT_FALSE(fs::exists(kCsvFileName));
@@ -319,3 +326,183 @@ INSTANTIATE_TEST_SUITE_P(
         ProcessCase{"WindowsTakeOneFileName", "", "QT_QPA_PLATFORM=offscreen", "-style fusion a.txt b.txt",
                     "stdout.txt", 2, "verdalix: un solo file di input, non anche b.txt\n" + usageText(), "", "", ""}),
     [](const testing::TestParamInfo<ProcessCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A batch run over the reference section (dati.txt, with replaced lines) and a points
+// file combinazioni.txt (when points is not empty).
+struct CombinationCase {
+    const char* name;
+    std::map<int, std::string> input;
+    std::string points;
+    const char* arguments;
+    int status;
+    std::optional<std::string> out;      // exact standard output, when given
+    std::string err;                     // exact standard error
+    std::optional<std::string> results;  // exact bytes of esiti.csv; nullopt: the file must not exist
+};
+
+void PrintTo(const CombinationCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadCombinations : public Batch, public testing::WithParamInterface<CombinationCase> {};
+
+const std::string kWithPoints = "--batch dati.txt --points combinazioni.txt --results esiti.csv";
+const std::string kHeader = "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO\n";
+// The reference design point: utilisation 0.539258652030179 worked out from the nodes.
+const std::string kDesignLine =
+    "punto 1 (Nsd/Msd): N = -1200.000 kN, M = 250.000 kN*m, limiti: dentro, contorno: dentro, utilizzo 0.539";
+const std::string kDesignRow = "1;Nsd/Msd;-1200;250;dentro;dentro;0.539258652\n";
+
+}  // namespace
+
+TEST_P(LoadCombinations, GiveALineARowAndTheStatusForEveryPoint)
+{
+    const CombinationCase& c = GetParam();
+    test::writeBytes("dati.txt", test::inputFileText(c.input));
+    if (!c.points.empty())
+        test::writeBytes("combinazioni.txt", c.points);
+    const ProgramRun run = runProgram(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    if (c.out) {
+        EXPECT_EQ(run.out, *c.out);
+    }
+    EXPECT_EQ(run.err, c.err);
+    if (c.status == 2) {
+        EXPECT_FALSE(fs::exists(kExchangeFileName));
+    }
+    if (c.results) {
+        ASSERT_TRUE(fs::exists("esiti.csv"));
+        EXPECT_EQ(test::readBytes("esiti.csv"), *c.results);
+    } else {
+        EXPECT_FALSE(fs::is_regular_file("esiti.csv"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, LoadCombinations,
+    testing::Values(
+        // (-4500, 500) lies within the limits but outside the outline (eta 1.472062468437995);
+        // (1000, 0) meets the edge from node 12 to node 1 at N 958.296 (eta 1.0435185185).
+        CombinationCase{"PointsOutsideTheOutlineExitOne",
+                        {},
+                        "# N M etichetta\n-4500 500 SLU 2\n\n1000;0\n0\t0\torigine\n",
+                        kWithPoints.c_str(),
+                        1,
+                        lines({texts::kFileRead, texts::kCsvWillBeWritten, texts::kPointInside, kDesignLine,
+                               "punto 2 (SLU 2): N = -4500.000 kN, M = 500.000 kN*m, limiti: dentro, contorno: "
+                               "fuori, utilizzo 1.472",
+                               "punto 3: N = 1000.000 kN, M = 0.000 kN*m, limiti: dentro, contorno: fuori, utilizzo "
+                               "1.044",
+                               "punto 4 (origine): N = 0.000 kN, M = 0.000 kN*m, limiti: dentro, contorno: dentro, "
+                               "utilizzo 0.000"}),
+                        "",
+                        kHeader + kDesignRow + "2;SLU 2;-4500;500;dentro;fuori;1.472062468\n" +
+                            "3;;1000;0;dentro;fuori;1.043518519\n" + "4;origine;0;0;dentro;dentro;0\n"},
+        // Half the design point lies on its ray: half its utilisation.
+        CombinationCase{"PointsInsideEverywhereExitZero",
+                        {},
+                        "-600,0;125;\"SLU \"\"metà\"\"; rara\"\n",
+                        kWithPoints.c_str(),
+                        0,
+                        lines({texts::kFileRead, texts::kCsvWillBeWritten, texts::kPointInside, kDesignLine,
+                               "punto 2 (SLU \"metà\"; rara): N = -600.000 kN, M = 125.000 kN*m, limiti: dentro, "
+                               "contorno: dentro, utilizzo 0.270"}),
+                        "",
+                        kHeader + kDesignRow + "2;\"SLU \"\"metà\"\"; rara\";-600;125;dentro;dentro;0.269629326\n"},
+        CombinationCase{"AnUndeterminedOutlineExitsOne",
+                        {},
+                        "nan 0\n",
+                        kWithPoints.c_str(),
+                        1,
+                        lines({texts::kFileRead, texts::kCsvWillBeWritten, texts::kPointInside, kDesignLine,
+                               "punto 2: N = Nan kN, M = 0.000 kN*m, limiti: fuori, contorno: n.d., utilizzo n.d."}),
+                        "",
+                        kHeader + kDesignRow + "2;;nan;0;fuori;n.d.;n.d.\n"},
+        CombinationCase{"ResultsWithoutPointsHoldTheDesignPoint",
+                        {},
+                        "",
+                        "--batch dati.txt --results esiti.csv",
+                        0,
+                        std::nullopt,
+                        "",
+                        kHeader + kDesignRow},
+        CombinationCase{"ABadLineIsAnErrorBeforeAnythingIsWritten",
+                        {},
+                        "-1500 320 SLU 1\n\n# commento\n-1500,5 320\n",
+                        kWithPoints.c_str(),
+                        2,
+                        "",
+                        "verdalix: combinazioni.txt:4: Invalid input.\n",
+                        std::nullopt},
+        CombinationCase{"AMissingPointsFile",
+                        {},
+                        "",
+                        kWithPoints.c_str(),
+                        2,
+                        "",
+                        "verdalix: combinazioni.txt: File not found.\n",
+                        std::nullopt},
+        // As1 -5: nodes 1 (780.652, 192.238) ... 12 (401.713, 99.398) still hold the design
+        // point, though no longer the origin.
+        CombinationCase{"InputWarningsDoNotChangeTheStatus",
+                        {{6, "-5"}},
+                        "",
+                        "--batch dati.txt",
+                        0,
+                        std::nullopt,
+                        "verdalix: dati.txt: attenzione: As1 negativo\n",
+                        std::nullopt},
+        CombinationCase{"InputWarningsComeAfterTheLoadBeforeThePreCheck",
+                        {{6, "-5"}, {10, "2000"}},
+                        "",
+                        "--batch dati.txt",
+                        1,
+                        std::nullopt,
+                        "verdalix: dati.txt: attenzione: As1 negativo\n" + lines({texts::kPointOutside}),
+                        std::nullopt},
+        CombinationCase{"InputWarningsAreGivenEvenWhenTheComputationFails",
+                        {{3, "55"}},
+                        "",
+                        "--batch dati.txt",
+                        2,
+                        std::nullopt,
+                        "verdalix: dati.txt: attenzione: c1 + c2 non minore di H\nverdalix: Division by zero.\n",
+                        std::nullopt}),
+    [](const testing::TestParamInfo<CombinationCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Batch, AssumptionWarningsFollowThePreCheckAndLeaveTheStatus)
+{
+    // fyk 600: eps_yd = 600 / 1.15 / 200000 = 0.00261 > 0.002, so node 7's uniform
+    // -0.002 leaves both layers short of yield; the larger domain still holds the point.
+    test::writeBytes("dati.txt", test::inputFileText({{8, "600"}}));
+    const ProgramRun run = runProgram("--batch dati.txt");
+    EXPECT_EQ(run.status, 0);
+    const std::string prefix = "verdalix: dati.txt: attenzione: ";
+    const std::size_t yield = run.err.find(prefix + "eps_yd maggiore di 0.002");
+    const std::size_t top =
+        run.err.find(prefix + "nodo 7: armatura superiore non snervata (deformazione -0.00200, snervamento 0.00261)");
+    const std::size_t bottom =
+        run.err.find(prefix + "nodo 7: armatura inferiore non snervata (deformazione -0.00200, snervamento 0.00261)");
+    EXPECT_EQ(yield, 0u) << run.err;
+    EXPECT_LT(yield, top) << run.err;
+    EXPECT_LT(top, bottom) << run.err;
+    EXPECT_NE(bottom, std::string::npos) << run.err;
+    for (std::size_t start = 0; start < run.err.size(); start = run.err.find('\n', start) + 1)
+        EXPECT_EQ(run.err.compare(start, prefix.size(), prefix), 0) << run.err.substr(start);
+}
+
+TEST_F(Batch, ThePictureMarksTheFurtherPointsWithMagentaCrosses)
+{
+    fs::copy_file(VERDALIX_EXAMPLE, "esempio.txt");
+    test::writeBytes("combinazioni.txt", "-4500 500 SLU 2\n1000 0 SLU 3\n");
+    const ProgramRun run = runProgram("--batch esempio.txt --points combinazioni.txt --png dominio.png");
+    ASSERT_EQ(run.status, 1) << run.err;
+    QImage image;
+    ASSERT_TRUE(image.load("dominio.png"));
+    // Origin (1419, 527), scales 5 and 1.25: (-4500, 500) at (519, 127), (1000, 0) at (1619, 527).
+    EXPECT_EQ(image.pixelColor(519, 120), QColor(255, 0, 255));
+    EXPECT_EQ(image.pixelColor(512, 127), QColor(255, 0, 255));
+    EXPECT_EQ(image.pixelColor(1619, 520), QColor(255, 0, 255));
+    EXPECT_EQ(image.pixelColor(1179, 320), QColor(0, 128, 0));  // the design point's cross stays
+    EXPECT_EQ(image.pixelColor(100, 527), QColor(0, 0, 255));
+}

@@ -118,3 +118,28 @@ TEST(CommandLine, PictureFormatIsTheSuffixInLowerCase)
     EXPECT_EQ(pictureFormat("dominio.ppm"), "ppm");
     EXPECT_EQ(pictureFormat("dominio."), "png");
 }
+
+TEST(CommandLine, PointsAndResultsNameTheirFilesOnce)
+{
+    const CommandLine line = parseCommandLine({"--results=e.csv", "--batch", "a.txt", "--points", "p.txt"});
+    ASSERT_EQ(line.kind, CommandKind::Batch);
+    EXPECT_EQ(line.batch.pointsFile, "p.txt");
+    EXPECT_EQ(line.batch.resultsFile, "e.csv");
+    EXPECT_FALSE(line.batch.pngFile.has_value());
+    EXPECT_FALSE(parseCommandLine({"--batch", "a.txt"}).batch.pointsFile.has_value());
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--points", "p", "--points=q"}).error,
+              "l'opzione --points è indicata due volte");
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--results"}).error, "l'opzione --results richiede un valore");
+    EXPECT_EQ(parseCommandLine({"--version", "--results", "e"}).error, "--version non va con altre opzioni");
+    EXPECT_EQ(parseCommandLine({"--points", "p"}).error, "manca l'opzione --batch");
+}
+
+TEST(CommandLine, TheUsageStatesTheExitStatusOfEveryPoint)
+{
+    const std::string text = usageText();
+    EXPECT_NE(text.find("--points PUNTI"), std::string::npos);
+    EXPECT_NE(text.find("--results ESITI"), std::string::npos);
+    EXPECT_NE(text.find("0 ogni punto è interno al contorno del dominio e\nai limiti della pre-verifica; 1 almeno un "
+                        "punto è fuori dal contorno o dai limiti,\no il suo esito sul contorno è n.d."),
+              std::string::npos);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -136,4 +137,33 @@ TEST(DrawingPlan, ANodeOnAnAxisGivesAGuideOfZeroLengthAndStillItsLabel)
     ASSERT_EQ(plan.items.size(), 35u);
     EXPECT_EQ(plan.items[27], Primitive(line(709, 227, 709, 227, Pen{1, colours::kWhite, true})));
     EXPECT_EQ(std::get<TextPrimitive>(plan.items[28]).text, "1252");
+}
+
+TEST(DrawingPlan, MarkedPointsFollowTheThirtySixElementsAsNumberedMagentaCrosses)
+{
+    const DrawingPlan without = planDrawing(referenceValues(), k639x479);
+    // (459 - 1000 / 5, 227 - 100 / 1) = (259, 127); -1002.5 / 5 = -200.5 rounds to even,
+    // -200, like the design point; (459 + 100, 227 + 50) = (559, 277).
+    const MarkedPoint marks[] = {{-1000.0L, 100.0L, 2}, {-1002.5L, 100.0L, 3}, {500.0L, -50.0L, 14}};
+    const DrawingPlan plan = planDrawing(referenceValues(), k639x479, marks);
+    EXPECT_FALSE(plan.error.has_value());
+    ASSERT_EQ(plan.items.size(), without.items.size() + 9);
+    EXPECT_TRUE(std::equal(without.items.begin(), without.items.end(), plan.items.begin()));
+    const Pen cross{2, colours::kMagenta, false};
+    const TextFont number{colours::kMagenta, 12, true};
+    const std::vector<Primitive> expected = {
+        line(259, 117, 259, 137, cross), line(249, 127, 269, 127, cross), text(264, 132, "2", number),
+        line(259, 117, 259, 137, cross), line(249, 127, 269, 127, cross), text(264, 132, "3", number),
+        line(559, 267, 559, 287, cross), line(549, 277, 569, 277, cross), text(564, 282, "14", number),
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(plan.items[without.items.size() + i], expected[i]) << "mark element " << i + 1;
+}
+
+TEST(DrawingPlan, AMarkThatCannotBeMappedStopsAfterThePictureAndTheMarksBeforeIt)
+{
+    const MarkedPoint marks[] = {{0.0L, 0.0L, 2}, {1e12L, 0.0L, 3}};
+    const DrawingPlan plan = planDrawing(referenceValues(), k639x479, marks);
+    EXPECT_EQ(plan.items.size(), 35u + 3u);
+    EXPECT_EQ(plan.error, "Range check error");
 }

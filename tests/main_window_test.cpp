@@ -474,3 +474,104 @@ TEST_F(MainWindow, TabOrderRunsLoadNameExitPreCheckDrawing)
         EXPECT_EQ(next, expected[i + 1]) << i;
     }
 }
+
+namespace {
+
+const char* const kReferencePanel =
+    "Trave 40x60 - esempio\nb x H = 400 x 600 mm, c1/c2 = 45/55 mm\nAs1/As2 = 1200/2000 mm2\n"
+    "fyk = 450 N/mm2, Rck = 35 N/mm2\nNsd = -1200 kN, Msd = 250 kN*m\nFile: dati.txt";
+
+class DataPanel : public MainWindow {
+protected:
+    QLabel* data() const { return find<QLabel>("DataPanelText"); }
+    QLabel* verdict() const { return find<QLabel>("DataPanelVerdict"); }
+    QLabel* notes() const { return find<QLabel>("DataPanelNotes"); }
+    std::string shown(QLabel* label) const { return label->isVisible() ? label->text().toStdString() : "(hidden)"; }
+    QColor verdictColour() const { return verdict()->palette().color(QPalette::WindowText); }
+};
+
+}  // namespace
+
+TEST_F(DataPanel, SitsInTheFreeAreaTakesNoFocusAndStartsEmpty)
+{
+    auto* panel = find<QWidget>("DataPanel");
+    EXPECT_EQ(panel->geometry(), QRect(290, 64, 326, 176));
+    EXPECT_EQ(panel->focusPolicy(), Qt::NoFocus);
+    for (QLabel* label : {data(), verdict(), notes()}) {
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(label->font().family(), "Times New Roman");
+        EXPECT_EQ(label->font().pixelSize(), 13);
+        EXPECT_EQ(shown(label), "(hidden)");
+    }
+}
+
+TEST_F(DataPanel, ALoadShowsTheSectionWithUnitsAndTheFileName)
+{
+    typeName("dati.txt");
+    click(find<QPushButton>("LoadInput"));
+    EXPECT_EQ(shown(data()), kReferencePanel);
+    EXPECT_EQ(shown(verdict()), "(hidden)");
+    EXPECT_EQ(shown(notes()), "(hidden)");
+}
+
+TEST_F(DataPanel, AnInsidePointIsShownInBlackWhileTheBoxIsOpen)
+{
+    typeName("dati.txt");
+    click(find<QPushButton>("LoadInput"));
+    std::string duringBox;
+    dialogs.whileShown = [this, &duringBox] { duringBox = shown(verdict()); };
+    click(find<QPushButton>("PreVerifica"));
+    const std::string expected = "Verifica sul contorno del dominio: punto interno, utilizzo 0.539";
+    EXPECT_EQ(duringBox, expected);
+    EXPECT_EQ(shown(verdict()), expected);
+    EXPECT_EQ(verdictColour(), QColor(Qt::black));
+    EXPECT_EQ(shown(notes()), "Avvertenze sulle ipotesi: nessuna");
+    EXPECT_TRUE(find<QWidget>("DataPanel")->toolTip().isEmpty());
+}
+
+TEST_F(DataPanel, APointWithinTheLimitsButOutsideTheOutlineIsRed)
+{
+    loadFile("fuori.txt", test::inputFileText({{10, "-4500"}, {11, "500"}}));
+    dialogs.clear();
+    click(find<QPushButton>("PreVerifica"));
+    // The pre-check still says the point is within its limits.
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kPointInside}}));
+    EXPECT_EQ(shown(verdict()), "Verifica sul contorno del dominio: punto esterno, utilizzo 1.472");
+    EXPECT_EQ(verdictColour(), QColor(255, 0, 0));
+}
+
+TEST_F(DataPanel, WarningsAreCountedWithTheirTextAsTooltip)
+{
+    loadFile("negativo.txt", test::inputFileText({{6, "-5"}}));
+    click(find<QPushButton>("PreVerifica"));
+    EXPECT_EQ(shown(notes()), "Avvertenze sulle ipotesi: 1 (testo nel suggerimento)");
+    EXPECT_EQ(find<QWidget>("DataPanel")->toolTip(), "As1 negativo");
+}
+
+TEST_F(DataPanel, AFailedLoadKeepsWhatItShowedAndSaysWhoseDataTheseAre)
+{
+    reachState3();
+    const std::string verdictBefore = shown(verdict());
+    loadFile("rotto.txt", test::inputFileText({{1, "Altro"}, {12, "12,5"}}));
+    EXPECT_EQ(shown(data()), kReferencePanel);
+    EXPECT_EQ(shown(verdict()), verdictBefore);
+    EXPECT_EQ(shown(notes()), std::string("Avvertenze sulle ipotesi: nessuna\n") + kLastGoodLoadNote);
+    // A missing file is a failed load too; a good load clears the note.
+    loadFile("dati.txt", test::inputFileText());
+    EXPECT_EQ(shown(notes()), "(hidden)");
+    find<QLineEdit>("NameInput")->setText("assente.txt");
+    click(find<QPushButton>("LoadInput"));
+    EXPECT_EQ(shown(notes()), kLastGoodLoadNote);
+}
+
+TEST_F(DataPanel, AFailedComputationSaysTheDataAreThoseOfTheLastGoodLoad)
+{
+    reachState3();
+    loadFile("zero.txt", test::inputFileText({{3, "55"}}));  // H equal to c2: d = 0
+    click(find<QPushButton>("PreVerifica"));
+    EXPECT_EQ(dialogs.shown.back(), (ShownBox{BoxKind::Error, "Division by zero." + kErrorBoxLines}));
+    EXPECT_NE(shown(data()).find("b x H = 400 x 55 mm"), std::string::npos);
+    EXPECT_NE(shown(data()).find("File: zero.txt"), std::string::npos);
+    EXPECT_EQ(shown(verdict()), "(hidden)");
+    EXPECT_EQ(shown(notes()), kLastGoodLoadNote);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     std::deque<DialogAnswer> answers;
     std::vector<int> exitCodes;
     std::vector<ShownBox> shownAfterExit;
+    std::function<void()> whileShown;  // runs as each box is shown, e.g. to look at a window
 
     void warning(const std::string& text) override { record(BoxKind::Warning, text); }
     void information(const std::string& text) override { record(BoxKind::Information, text); }
@@ -45,6 +47,8 @@ public:
 private:
     void record(BoxKind kind, const std::string& text)
     {
+        if (whileShown)
+            whileShown();
         (exitCodes.empty() ? shown : shownAfterExit).push_back({kind, text});
     }
     DialogAnswer next(DialogAnswer fallback)

@@ -44,16 +44,21 @@ int usageError(const std::string& message)
 
 int runPictureBatch(const BatchOptions& options, char* programName)
 {
-    return runBatch(options, std::cout, std::cerr, [programName](const BatchOptions& picture) {
-        // Drawing text needs a GUI application, but never a display, whatever the
-        // environment asks for.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        keepQtQuiet();
-        int argc = 1;
-        char* argv[] = {programName, nullptr};
-        QGuiApplication application(argc, argv);
-        exportPicture(picture);
-    });
+    return runBatch(options, std::cout, std::cerr,
+                    [programName](const BatchOptions& picture, const std::vector<PointCheck>& points) {
+                        // Drawing text needs a GUI application, but never a display, whatever the
+                        // environment asks for.
+                        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                        keepQtQuiet();
+                        int argc = 1;
+                        char* argv[] = {programName, nullptr};
+                        QGuiApplication application(argc, argv);
+                        // Point 1 is the design point, which the picture draws already.
+                        std::vector<MarkedPoint> marks;
+                        for (std::size_t i = 1; i < points.size(); ++i)
+                            marks.push_back(MarkedPoint{points[i].N, points[i].M, static_cast<int>(i) + 1});
+                        exportPicture(picture, marks);
+                    });
 }
 
 int runCommandLine(const std::vector<std::string>& args, char* programName)

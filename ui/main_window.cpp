@@ -2,10 +2,17 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
 
+#include <exception>
+
+#include "analysis/assumption_checks.h"
+#include "analysis/point_check.h"
 #include "output/domain_files.h"
 #include "runtime/file_io.h"
 #include "runtime/handler_guard.h"
@@ -56,6 +63,7 @@ TForm1::TForm1(Unit1Values& values, Dialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     buildDesign();
+    buildPanel();
     FormCreate();
 }
 
@@ -112,6 +120,70 @@ void TForm1::buildDesign()
     connect(m_ButChiudi, &QPushButton::clicked, this, [this] { ButChiudiClick(); });
 }
 
+void TForm1::buildPanel()
+{
+    // Labels take no focus, so the panel stays out of the tab order.
+    m_DataPanel = place<QWidget>(this, "DataPanel", {290, 64, 326, 176});
+    m_DataPanel->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(m_DataPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    for (auto [slot, name] :
+         {std::pair{&m_DataPanelText, "DataPanelText"}, std::pair{&m_DataPanelVerdict, "DataPanelVerdict"},
+          std::pair{&m_DataPanelNotes, "DataPanelNotes"}}) {
+        QLabel* text = place<QLabel>(m_DataPanel, name, {});
+        text->setFont(designFont("Times New Roman", 13));
+        // A title is the file's text, never markup.
+        text->setTextFormat(Qt::PlainText);
+        text->setFocusPolicy(Qt::NoFocus);
+        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        layout->addWidget(text);
+        *slot = text;
+    }
+    m_DataPanelVerdict->setWordWrap(true);
+    m_DataPanelNotes->setWordWrap(true);
+    layout->addStretch(1);
+    showPanel();
+}
+
+void TForm1::showPanel()
+{
+    const PanelText text = panelText(m_panel);
+    // A long file name is shortened in the middle rather than cut at the panel's edge.
+    const QFontMetrics metrics(m_DataPanelText->font());
+    QStringList lines;
+    for (const std::string& line : text.dataLines)
+        lines << metrics.elidedText(QString::fromStdString(line), Qt::ElideMiddle, m_DataPanel->width());
+    m_DataPanelText->setText(lines.join(QLatin1Char('\n')));
+    m_DataPanelText->setVisible(!lines.isEmpty());
+
+    m_DataPanelVerdict->setText(QString::fromStdString(text.verdict));
+    QPalette palette = m_DataPanelVerdict->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, text.verdictRed ? QColor(255, 0, 0) : QColor(Qt::black));
+    m_DataPanelVerdict->setPalette(palette);
+    m_DataPanelVerdict->setVisible(!text.verdict.empty());
+
+    QStringList notes;
+    for (const std::string& note : {text.warnings, text.note})
+        if (!note.empty())
+            notes << QString::fromStdString(note);
+    m_DataPanelNotes->setText(notes.join(QLatin1Char('\n')));
+    m_DataPanelNotes->setVisible(!notes.isEmpty());
+    m_DataPanel->setToolTip(QString::fromStdString(text.warningDetails));
+}
+
+void TForm1::noteFailure(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+        panelFailed(m_panel);
+        showPanel();
+        throw;  // the guard shows it as for every handler
+    }
+}
+
 void TForm1::FormCreate()
 {
     m_LoadInput->setEnabled(false);
@@ -137,15 +209,31 @@ void TForm1::LoadInputClick()
 {
     runGuarded(m_dialogs, [this] {
         const QByteArray name = QFile::encodeName(m_NameInput->text());
-        if (loadInputStep(name.toStdString(), m_values, m_dialogs))
+        noteFailure([this, &name] {
+            if (!loadInputStep(name.toStdString(), m_values, m_dialogs)) {
+                panelFailed(m_panel);
+                showPanel();
+                return;
+            }
             m_PreVerifica->setEnabled(true);
+            panelLoaded(m_panel, m_values.sectionData, m_NameInput->text().toStdString());
+            showPanel();
+        });
     });
 }
 
 void TForm1::PreVerificaClick()
 {
     runGuarded(m_dialogs, [this] {
-        preCheckStep(m_values, m_dialogs);
+        noteFailure([this] {
+            // The verdict is on the panel while the pre-check's box is open.
+            preCheckStep(m_values, m_dialogs, [this] {
+                const SectionData& s = m_values.sectionData;
+                panelChecked(m_panel, checkPoint(kDesignPointLabel, s.Nsd, s.Msd, m_values.domain),
+                             assumptionWarnings(s, DomainResult{m_values.designValues, m_values.domain}));
+                showPanel();
+            });
+        });
         m_Disegno->setEnabled(true);
     });
 }

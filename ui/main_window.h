@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+#include <functional>
+
+#include "app/data_panel.h"
 #include "app/workflow.h"
 #include "runtime/dialogs.h"
 
@@ -34,6 +37,11 @@ protected:
 
 private:
     void buildDesign();
+    // The read-only panel of the data and the verdict, in the free area right of the steps.
+    void buildPanel();
+    void showPanel();
+    // Runs a step; a failure marks the panel's data as those of the last good load.
+    void noteFailure(const std::function<void()>& step);
 
     QLabel* m_ddd = nullptr;
     QLabel* m_Label1 = nullptr;
@@ -45,6 +53,11 @@ private:
     QPushButton* m_Disegno = nullptr;
     QPushButton* m_ButChiudi = nullptr;
     QLabel* m_Label2 = nullptr;
+    QWidget* m_DataPanel = nullptr;
+    QLabel* m_DataPanelText = nullptr;
+    QLabel* m_DataPanelVerdict = nullptr;
+    QLabel* m_DataPanelNotes = nullptr;
+    PanelState m_panel;
 
     Unit1Values& m_values;
     Dialogs& m_dialogs;

@@ -1,0 +1,62 @@
+#include "app/data_panel.h"
+
+#include "output/number_field.h"
+#include "output/results_table.h"
+
+namespace verdalix {
+
+void panelLoaded(PanelState& state, const SectionData& section, std::string fileName)
+{
+    state.section = section;
+    state.fileName = std::move(fileName);
+    state.designPoint.reset();
+    state.warnings.clear();
+    state.laterStepFailed = false;
+}
+
+void panelChecked(PanelState& state, PointCheck designPoint, std::vector<std::string> warnings)
+{
+    state.designPoint = std::move(designPoint);
+    state.warnings = std::move(warnings);
+}
+
+void panelFailed(PanelState& state) { state.laterStepFailed = true; }
+
+PanelText panelText(const PanelState& state)
+{
+    PanelText text;
+    if (!state.section)
+        return text;
+    const SectionData& s = *state.section;
+    const auto n = [](long double value) { return generalNumber(value); };
+    if (!s.title.empty())
+        text.dataLines.push_back(s.title);
+    text.dataLines.push_back("b x H = " + n(s.b) + " x " + n(s.H) + " mm, c1/c2 = " + n(s.c1) + "/" + n(s.c2) + " mm");
+    text.dataLines.push_back("As1/As2 = " + n(s.As1) + "/" + n(s.As2) + " mm2");
+    text.dataLines.push_back("fyk = " + n(s.fyk) + " N/mm2, Rck = " + n(s.Rck) + " N/mm2");
+    text.dataLines.push_back("Nsd = " + n(s.Nsd) + " kN, Msd = " + n(s.Msd) + " kN*m");
+    text.dataLines.push_back("File: " + state.fileName);
+
+    if (state.designPoint) {
+        const PointCheck& check = *state.designPoint;
+        const char* where = check.outline == OutlineVerdict::Inside    ? "punto interno"
+                            : check.outline == OutlineVerdict::Outside ? "punto esterno"
+                                                                       : "non determinabile";
+        text.verdict = std::string(kVerdictHeading) + where + ", utilizzo " +
+                       (check.utilisation ? fixedThreeDecimals(*check.utilisation) : std::string("n.d."));
+        text.verdictRed = check.outline != OutlineVerdict::Inside;
+        if (state.warnings.empty()) {
+            text.warnings = "Avvertenze sulle ipotesi: nessuna";
+        } else {
+            text.warnings =
+                "Avvertenze sulle ipotesi: " + std::to_string(state.warnings.size()) + " (testo nel suggerimento)";
+            for (const std::string& warning : state.warnings)
+                text.warningDetails += (text.warningDetails.empty() ? "" : "\n") + warning;
+        }
+    }
+    if (state.laterStepFailed)
+        text.note = kLastGoodLoadNote;
+    return text;
+}
+
+}  // namespace verdalix

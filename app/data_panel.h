@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/point_check.h"
+#include "analysis/section_data.h"
+
+namespace verdalix {
+
+// What the main window's panel knows: the data of the last good load, the verdict of
+// the last pre-check on them, and whether a later load or computation failed.
+struct PanelState {
+    std::optional<SectionData> section;
+    std::string fileName;
+    std::optional<PointCheck> designPoint;
+    std::vector<std::string> warnings;
+    bool laterStepFailed = false;
+};
+
+// A good load: new data, no verdict yet.
+void panelLoaded(PanelState& state, const SectionData& section, std::string fileName);
+// A pre-check that computed the domain: the design point's check and the warnings.
+void panelChecked(PanelState& state, PointCheck designPoint, std::vector<std::string> warnings);
+// A load or computation that failed: the panel keeps what it has.
+void panelFailed(PanelState& state);
+
+// The panel's texts; an empty text is not shown.
+struct PanelText {
+    std::vector<std::string> dataLines;  // title, section, design point, file
+    std::string verdict;                 // the outline check of the design point
+    bool verdictRed = false;             // outside or not determinable
+    std::string warnings;                // how many warnings there are
+    std::string warningDetails;          // their texts, one a line, for the tooltip
+    std::string note;                    // after a failure: whose data these are
+};
+
+inline constexpr const char* kVerdictHeading = "Verifica sul contorno del dominio: ";
+inline constexpr const char* kLastGoodLoadNote =
+    "Operazione non riuscita: questi sono i dati dell'ultimo caricamento riuscito.";
+
+PanelText panelText(const PanelState& state);
+
+}  // namespace verdalix

@@ -1,0 +1,160 @@
+#include "app/points_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "runtime/file_io.h"
+#include "runtime/io_errors.h"
+#include "runtime/number_syntax.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<long double> number(std::string_view text, bool decimalComma)
+{
+    if (text.empty() || text.size() > kMaxNumberText)
+        return std::nullopt;
+    if (!decimalComma)
+        return parseNumber(text);
+    // "1,5" and "1.5" alike; "1.500,5" becomes "1.500.5", which the syntax refuses.
+    std::string copy(text);
+    std::replace(copy.begin(), copy.end(), ',', '.');
+    return parseNumber(copy);
+}
+
+// The third field of a ';' line and what follows it: a plain or a quoted label, then
+// only empty fields, which spreadsheets add to pad a row to the widest one.
+std::optional<std::string> labelField(std::string_view rest)
+{
+    std::size_t i = 0;
+    while (i < rest.size() && isBlank(rest[i]))
+        ++i;
+    std::string label;
+    if (i < rest.size() && rest[i] == '"') {
+        for (++i;; ++i) {
+            if (i == rest.size())
+                return std::nullopt;
+            if (rest[i] == '"') {
+                if (i + 1 < rest.size() && rest[i + 1] == '"') {
+                    label += '"';
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            label += rest[i];
+        }
+        while (i < rest.size() && isBlank(rest[i]))
+            ++i;
+        if (i < rest.size() && rest[i] != ';')
+            return std::nullopt;
+    } else {
+        const std::size_t end = std::min(rest.find(';', i), rest.size());
+        label = std::string(trim(rest.substr(i, end - i)));
+        i = end;
+    }
+    for (; i < rest.size(); ++i) {
+        if (rest[i] != ';' && !isBlank(rest[i]))
+            return std::nullopt;
+    }
+    return label;
+}
+
+std::optional<LoadPoint> parsePointLine(std::string_view text)
+{
+    std::size_t firstEnd = 0;
+    while (firstEnd < text.size() && !isBlank(text[firstEnd]) && text[firstEnd] != ';')
+        ++firstEnd;
+    std::size_t next = firstEnd;
+    while (next < text.size() && isBlank(text[next]))
+        ++next;
+
+    std::optional<long double> N;
+    std::optional<long double> M;
+    LoadPoint point;
+    if (next < text.size() && text[next] == ';') {
+        const std::size_t second = std::min(text.find(';', next + 1), text.size());
+        N = number(text.substr(0, firstEnd), true);
+        M = number(trim(text.substr(next + 1, second - next - 1)), true);
+        if (second < text.size()) {
+            std::optional<std::string> label = labelField(text.substr(second + 1));
+            if (!label)
+                return std::nullopt;
+            point.label = std::move(*label);
+        }
+    } else {
+        std::size_t secondEnd = next;
+        while (secondEnd < text.size() && !isBlank(text[secondEnd]))
+            ++secondEnd;
+        N = number(text.substr(0, firstEnd), false);
+        M = number(text.substr(next, secondEnd - next), false);
+        point.label = std::string(trim(text.substr(secondEnd)));
+    }
+    if (!N || !M)
+        return std::nullopt;
+    point.N = *N;
+    point.M = *M;
+    return point;
+}
+
+}  // namespace
+
+std::vector<LoadPoint> parsePointsData(TextReader& reader)
+{
+    std::vector<LoadPoint> points;
+    bool first = true;
+    while (!reader.atEnd()) {
+        const int line = reader.line();
+        std::string text = reader.readLinePrefix(std::numeric_limits<std::size_t>::max());
+        reader.skipLine();
+        // A spreadsheet saving "CSV UTF-8" puts a byte-order mark in front.
+        if (first && text.rfind("\xEF\xBB\xBF", 0) == 0)
+            text.erase(0, 3);
+        first = false;
+        const std::string_view trimmed = trim(text);
+        if (trimmed.empty() || trimmed.front() == '#')
+            continue;
+        std::optional<LoadPoint> point = parsePointLine(trimmed);
+        if (!point)
+            throw RunError(messages::kInvalidInput, {}, line);
+        points.push_back(std::move(*point));
+    }
+    return points;
+}
+
+std::vector<LoadPoint> parsePointsData(std::string_view bytes)
+{
+    TextReader reader(bytes);
+    return parsePointsData(reader);
+}
+
+std::vector<LoadPoint> readPointsFile(const std::string& fileName)
+{
+    FileReader file(fileName);
+    if (!file.isOpen())
+        throw RunError(ioErrorMessage(file.openError(), IoDirection::Read), fileName);
+    try {
+        TextReader reader([&file](char* dest, std::size_t capacity) { return file.read(dest, capacity); });
+        std::vector<LoadPoint> points = parsePointsData(reader);
+        file.close();
+        return points;
+    } catch (const RunError& error) {
+        throw error.inFile(fileName);
+    }
+}
+
+}  // namespace verdalix

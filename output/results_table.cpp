@@ -1,0 +1,60 @@
+#include "output/results_table.h"
+
+#include <charconv>
+
+#include "runtime/file_io.h"
+
+namespace verdalix {
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(";\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string field = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            field += '"';
+        field += c;
+    }
+    return field + '"';
+}
+
+std::string generalNumber(long double value)
+{
+    // to_chars writes as printf does in the C locale, with no locale state to switch.
+    char buffer[64];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
+    return std::string(buffer, result.ptr);
+}
+
+std::string resultsTableText(std::span<const PointCheck> points)
+{
+    std::string text = kResultsHeader;
+    text += '\n';
+    int number = 0;
+    for (const PointCheck& point : points) {
+        text += std::to_string(++number);
+        text += ';';
+        text += csvField(point.label);
+        text += ';';
+        text += generalNumber(point.N);
+        text += ';';
+        text += generalNumber(point.M);
+        text += ';';
+        text += verdictText(point.withinLimits);
+        text += ';';
+        text += verdictText(point.outline);
+        text += ';';
+        text += point.utilisation ? generalNumber(*point.utilisation) : std::string("n.d.");
+        text += '\n';
+    }
+    return text;
+}
+
+void writeResultsTable(const std::string& path, std::span<const PointCheck> points)
+{
+    writeWholeFile(path, resultsTableText(points));
+}
+
+}  // namespace verdalix

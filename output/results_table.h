@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "analysis/point_check.h"
+
+namespace verdalix {
+
+inline constexpr const char* kResultsHeader = "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO";
+
+// One field of a ';'-separated file as a spreadsheet reads it: the text as it is, or,
+// when it holds ';', '"' or a line end, quoted with every '"' doubled.
+std::string csvField(std::string_view text);
+
+// printf's "%.10Lg" in the C locale, whatever the user's: 10 significant digits.
+std::string generalNumber(long double value);
+
+// The header and one row a point (numbered from 1): number, label, N, M, the limits,
+// the outline and the utilisation ("n.d." when it has none); LF after every line.
+std::string resultsTableText(std::span<const PointCheck> points);
+
+// Writes that text to path; a failure throws RunError naming path.
+void writeResultsTable(const std::string& path, std::span<const PointCheck> points);
+
+}  // namespace verdalix

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "app/data_panel.h"
+#include "reference_section.h"
+
+using namespace verdalix;
+
+namespace {
+
+PointCheck designPoint(OutlineVerdict outline, std::optional<long double> utilisation)
+{
+    PointCheck check;
+    check.label = kDesignPointLabel;
+    check.N = -1200.0L;
+    check.M = 250.0L;
+    check.withinLimits = true;
+    check.outline = outline;
+    check.utilisation = utilisation;
+    return check;
+}
+
+const std::vector<std::string> kReferenceLines = {
+    "Trave 40x60 - esempio",           "b x H = 400 x 600 mm, c1/c2 = 45/55 mm", "As1/As2 = 1200/2000 mm2",
+    "fyk = 450 N/mm2, Rck = 35 N/mm2", "Nsd = -1200 kN, Msd = 250 kN*m",         "File: dati.txt",
+};
+
+struct PanelCase {
+    const char* name;
+    void (*steps)(PanelState&);
+    std::vector<std::string> dataLines;
+    std::string verdict;
+    bool red;
+    std::string warnings;
+    std::string details;
+    std::string note;
+};
+
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+
+class Panel : public testing::TestWithParam<PanelCase> {};
+
+void load(PanelState& s) { panelLoaded(s, test::referenceSection(), "dati.txt"); }
+
+}  // namespace
+
+TEST_P(Panel, SaysWhatTheStepsLeft)
+{
+    const PanelCase& c = GetParam();
+    PanelState state;
+    c.steps(state);
+    const PanelText text = panelText(state);
+    EXPECT_EQ(text.dataLines, c.dataLines);
+    EXPECT_EQ(text.verdict, c.verdict);
+    EXPECT_EQ(text.verdictRed, c.red);
+    EXPECT_EQ(text.warnings, c.warnings);
+    EXPECT_EQ(text.warningDetails, c.details);
+    EXPECT_EQ(text.note, c.note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, Panel,
+    testing::Values(
+        PanelCase{"NothingLoaded", [](PanelState&) {}, {}, "", false, "", "", ""},
+        PanelCase{"AFailureBeforeAnyLoadSaysNothing", [](PanelState& s) { panelFailed(s); }, {}, "", false, "", "", ""},
+        PanelCase{"ALoadShowsTheDataAndTheFile", load, kReferenceLines, "", false, "", "", ""},
+        PanelCase{"AnInsidePoint",
+                  [](PanelState& s) {
+                      load(s);
+                      panelChecked(s, designPoint(OutlineVerdict::Inside, 0.539258652030179L), {});
+                  },
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539", false,
+                  "Avvertenze sulle ipotesi: nessuna", "", ""},
+        PanelCase{"AnOutsidePointIsRedAndCountsTheWarnings",
+                  [](PanelState& s) {
+                      load(s);
+                      panelChecked(s, designPoint(OutlineVerdict::Outside, 1.472062468437995L), {"uno", "due"});
+                  },
+                  kReferenceLines, "Verifica sul contorno del dominio: punto esterno, utilizzo 1.472", true,
+                  "Avvertenze sulle ipotesi: 2 (testo nel suggerimento)", "uno\ndue", ""},
+        PanelCase{"AnUndeterminedVerdictIsRed",
+                  [](PanelState& s) {
+                      load(s);
+                      panelChecked(s, designPoint(OutlineVerdict::NotDeterminable, std::nullopt), {"uno"});
+                  },
+                  kReferenceLines, "Verifica sul contorno del dominio: non determinabile, utilizzo n.d.", true,
+                  "Avvertenze sulle ipotesi: 1 (testo nel suggerimento)", "uno", ""},
+        PanelCase{"InsideWithoutAUtilisationStaysBlack",
+                  [](PanelState& s) {
+                      load(s);
+                      panelChecked(s, designPoint(OutlineVerdict::Inside, std::nullopt), {});
+                  },
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo n.d.", false,
+                  "Avvertenze sulle ipotesi: nessuna", "", ""},
+        PanelCase{"AFailureKeepsEverythingAndSaysWhoseDataTheseAre",
+                  [](PanelState& s) {
+                      load(s);
+                      panelChecked(s, designPoint(OutlineVerdict::Inside, 0.539258652030179L), {});
+                      panelFailed(s);
+                  },
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539", false,
+                  "Avvertenze sulle ipotesi: nessuna", "", kLastGoodLoadNote},
+        PanelCase{"AGoodLoadAfterAFailureStartsAfresh",
+                  [](PanelState& s) {
+                      load(s);
+                      panelChecked(s, designPoint(OutlineVerdict::Outside, 2.0L), {"uno"});
+                      panelFailed(s);
+                      SectionData other = test::referenceSection();
+                      other.title = "";
+                      other.b = 300.5L;
+                      other.Nsd = -0.25L;
+                      panelLoaded(s, other, "altro.txt");
+                  },
+                  {"b x H = 300.5 x 600 mm, c1/c2 = 45/55 mm", "As1/As2 = 1200/2000 mm2",
+                   "fyk = 450 N/mm2, Rck = 35 N/mm2", "Nsd = -0.25 kN, Msd = 250 kN*m", "File: altro.txt"},
+                  "",
+                  false,
+                  "",
+                  "",
+                  ""}),
+    [](const testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <limits>
+
+#include "output/results_table.h"
+#include "test_support.h"
+
+using namespace verdalix;
+
+namespace {
+
+struct FieldCase {
+    const char* name;
+    std::string text;
+    std::string field;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class CsvField : public testing::TestWithParam<FieldCase> {};
+
+PointCheck point(const char* label, long double N, long double M, bool limits, OutlineVerdict outline,
+                 std::optional<long double> utilisation)
+{
+    PointCheck check;
+    check.label = label;
+    check.N = N;
+    check.M = M;
+    check.withinLimits = limits;
+    check.outline = outline;
+    check.utilisation = utilisation;
+    return check;
+}
+
+}  // namespace
+
+TEST_P(CsvField, QuotesOnlyWhatASpreadsheetWouldSplit) { EXPECT_EQ(csvField(GetParam().text), GetParam().field); }
+
+INSTANTIATE_TEST_SUITE_P(Fields, CsvField,
+                         testing::Values(FieldCase{"Plain", "SLU 1", "SLU 1"}, FieldCase{"Empty", "", ""},
+                                         FieldCase{"Semicolon", "SLU;1", "\"SLU;1\""},
+                                         FieldCase{"Quotes", "say \"x\"", "\"say \"\"x\"\"\""},
+                                         FieldCase{"OnlyAQuote", "\"", "\"\"\"\""},
+                                         FieldCase{"LineEnd", "a\nb", "\"a\nb\""},
+                                         FieldCase{"CommaStaysPlain", "1,5", "1,5"}),
+                         [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+TEST(ResultsTable, NumbersHaveTenSignificantDigits)
+{
+    EXPECT_EQ(generalNumber(0.539258652030179L), "0.539258652");
+    EXPECT_EQ(generalNumber(1.472062468437995L), "1.472062468");
+    EXPECT_EQ(generalNumber(-1200.0L), "-1200");
+    EXPECT_EQ(generalNumber(-1500.5L), "-1500.5");
+    EXPECT_EQ(generalNumber(12345678901.0L), "1.23456789e+10");
+    EXPECT_EQ(generalNumber(0.00001L), "1e-05");
+    EXPECT_EQ(generalNumber(std::numeric_limits<long double>::quiet_NaN()), "nan");
+    EXPECT_EQ(generalNumber(-std::numeric_limits<long double>::infinity()), "-inf");
+}
+
+TEST(ResultsTable, AnItalianLocaleKeepsTheDecimalPoint)
+{
+    if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)
+        GTEST_SKIP() << "it_IT.UTF-8 is not generated on this machine";
+    const std::string text = generalNumber(-1500.5L);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(text, "-1500.5");
+}
+
+TEST(ResultsTable, OneRowAPointUnderTheHeaderWithLfLineEnds)
+{
+    const PointCheck points[] = {
+        point("Nsd/Msd", -1200.0L, 250.0L, true, OutlineVerdict::Inside, 0.539258652030179L),
+        point("SLU;2", -4500.0L, 500.0L, true, OutlineVerdict::Outside, 1.472062468437995L),
+        point("", 0.0L, 0.0L, true, OutlineVerdict::Inside, 0.0L),
+        point("\"raro\"", std::numeric_limits<long double>::quiet_NaN(), 1.0L, false, OutlineVerdict::NotDeterminable,
+              std::nullopt),
+    };
+    EXPECT_EQ(resultsTableText(points),
+              "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO\n"
+              "1;Nsd/Msd;-1200;250;dentro;dentro;0.539258652\n"
+              "2;\"SLU;2\";-4500;500;dentro;fuori;1.472062468\n"
+              "3;;0;0;dentro;dentro;0\n"
+              "4;\"\"\"raro\"\"\";nan;1;fuori;n.d.;n.d.\n");
+}
+
+TEST(ResultsTable, AFileThatCannotBeWrittenIsAnErrorNamingIt)
+{
+    test::ScratchDirectory dir;
+    std::filesystem::create_directory("esiti.csv");
+    try {
+        writeResultsTable("esiti.csv", {});
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.file(), "esiti.csv");
+    }
+    writeResultsTable("vuoto.csv", {});
+    EXPECT_EQ(test::readBytes("vuoto.csv"), std::string(kResultsHeader) + "\n");
+}
