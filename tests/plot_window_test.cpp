@@ -175,6 +175,31 @@ TEST_F(PlotWindow, ASecondPressDrawsOverTheFirst)
     EXPECT_TRUE(near(image, 219, 220, kGreen));
 }
 
+struct EnterCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterOnTheButton : public PlotWindow, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterOnTheButton, DrawsThePicture)
+{
+    writeExchange(fixture());
+    QPushButton* button = find<QPushButton>("DisegnaForm2");
+    button->setFocus();
+    QTest::keyClick(button, GetParam().key, GetParam().modifiers);
+    ASSERT_FALSE(picture().isNull());
+    EXPECT_EQ(picture().pixelColor(100, 227), kBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterOnTheButton,
+                         testing::Values(EnterCase{"Return", Qt::Key_Return, Qt::NoModifier},
+                                         EnterCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+                         [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+
 struct UnreadableCase {
     const char* name;
     void (*prepare)();

@@ -115,6 +115,7 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     m_DisegnaForm2->setPalette(yellow);
     m_DisegnaForm2->setAutoFillBackground(true);
     storeHint(m_DisegnaForm2, "Premi per disegnare il Dominio N-M.");
+    m_DisegnaForm2->setAutoDefault(true);  // Enter presses it when it has the focus
     connect(m_DisegnaForm2, &QPushButton::clicked, this, [this] { DisegnaForm2Click(); });
 
     m_scrollArea->setWidget(m_canvas);
