@@ -575,3 +575,59 @@ TEST_F(DataPanel, AFailedComputationSaysTheDataAreThoseOfTheLastGoodLoad)
     EXPECT_EQ(shown(verdict()), "(hidden)");
     EXPECT_EQ(shown(notes()), kLastGoodLoadNote);
 }
+
+// Enter or the keypad's Enter on the focused control, in state 3.
+struct EnterCase {
+    const char* name;
+    const char* control;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<ShownBox> boxes;
+    std::size_t plotWindows;
+    std::vector<int> exitCodes;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterKey : public MainWindow, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterKey, PressesTheFocusedButtonOnly)
+{
+    const EnterCase& c = GetParam();
+    reachState3();
+    QWidget* control = find<QWidget>(c.control);
+    control->setFocus();
+    QTest::keyClick(control, c.key, c.modifiers);
+    EXPECT_EQ(dialogs.shown, c.boxes);
+    EXPECT_EQ(shownPlotWindows().size(), c.plotWindows);
+    EXPECT_EQ(dialogs.exitCodes, c.exitCodes);
+    EXPECT_EQ(steps(), "on on on");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, EnterKey,
+    testing::Values(EnterCase{"ReturnOnLoadInput",
+                              "LoadInput",
+                              Qt::Key_Return,
+                              Qt::NoModifier,
+                              {{BoxKind::Plain, texts::kFileRead}, {BoxKind::Information, texts::kCsvWillBeWritten}},
+                              0,
+                              {}},
+                    EnterCase{"KeypadEnterOnPreVerifica",
+                              "PreVerifica",
+                              Qt::Key_Enter,
+                              Qt::KeypadModifier,
+                              {{BoxKind::Information, texts::kPointInside}},
+                              0,
+                              {}},
+                    EnterCase{"ReturnOnDisegno", "Disegno", Qt::Key_Return, Qt::NoModifier, {}, 1, {}},
+                    EnterCase{"KeypadEnterOnButChiudi",
+                              "ButChiudi",
+                              Qt::Key_Enter,
+                              Qt::KeypadModifier,
+                              {{BoxKind::Information, texts::kProgramStops}},
+                              0,
+                              {0}},
+                    EnterCase{"ReturnInNameInput", "NameInput", Qt::Key_Return, Qt::NoModifier, {}, 0, {}},
+                    EnterCase{"KeypadEnterInNameInput", "NameInput", Qt::Key_Enter, Qt::KeypadModifier, {}, 0, {}}),
+    [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });

@@ -175,6 +175,126 @@ TEST_F(PlotWindow, ASecondPressDrawsOverTheFirst)
     EXPECT_TRUE(near(image, 219, 220, kGreen));
 }
 
+// An openbox frame, normal 1, 1, 20, 5 and maximised 0, 0, 19, 0 (left, right, top,
+// bottom), on a 1920 x 1080 screen: the maximised client area is 1920 x 1061, so the
+// extents are 1919 x 1060, originX = 3 * ((1919 - 25) div 4) = 1419 and
+// originY = (1060 - 25) div 2 = 517. The parameter: maximised at the first press.
+class StateOfTheWindow : public PlotWindow, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        PlotWindow::SetUp();
+        setDrawingExtentsOverride(std::nullopt);
+        setWindowFramesOverride(WindowFrames{{1920, 1080}, QMargins(1, 20, 1, 5), QMargins(0, 19, 0, 0)});
+    }
+    void TearDown() override
+    {
+        setWindowFramesOverride(std::nullopt);
+        PlotWindow::TearDown();
+    }
+    void showIn(bool maximised)
+    {
+        if (maximised)
+            window->showMaximized();
+        else
+            window->showNormal();
+        ASSERT_EQ(window->isMaximized(), maximised);
+    }
+};
+
+TEST_P(StateOfTheWindow, ChangesNeitherTheExtentsNorThePicture)
+{
+    writeExchange(fixture());
+    showIn(GetParam());
+    const DrawingExtents first = drawingExtents(*window);
+    press();
+    const QImage once = picture();
+    showIn(!GetParam());
+    const DrawingExtents second = drawingExtents(*window);
+    press();
+    EXPECT_EQ(first.maxX, 1919);
+    EXPECT_EQ(first.maxY, 1060);
+    EXPECT_EQ(second.maxX, 1919);
+    EXPECT_EQ(second.maxY, 1060);
+    EXPECT_EQ(once.pixelColor(100, 517), kBlue);   // N axis
+    EXPECT_EQ(once.pixelColor(1419, 900), kBlue);  // M axis
+    EXPECT_TRUE(picture() == once);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstPress, StateOfTheWindow, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Maximised" : "Normal");
+                         });
+
+// Run once more at a device pixel ratio of 2 (QT_SCALE_FACTOR=2): one pixel of the
+// picture is one pixel of the screen, while the window's design stays scaled.
+class DevicePixels : public PlotWindow {
+protected:
+    static qreal ratio() { return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble(); }
+};
+
+TEST_F(DevicePixels, AxesOutlineAndCrossLieOnTheScreenPixelsOfTheMapping)
+{
+    ASSERT_EQ(window->devicePixelRatioF(), ratio());
+    EXPECT_EQ(window->size(), QSize(320, 240));
+    writeExchange(fixture());
+    press();
+    // What the screen shows, in its own pixels.
+    const QImage shown =
+        find<PlotCanvas>("PlotCanvas")->grab(QRect(0, 0, 1000, 1000)).toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QImage& image : {shown, picture()}) {
+        EXPECT_EQ(image.pixelColor(100, 227), kBlue);  // N axis
+        EXPECT_EQ(image.pixelColor(459, 400), kBlue);  // M axis
+        EXPECT_TRUE(near(image, 151, 758, kRed));      // node 10 (47, 808) to node 11 (256, 708)
+        EXPECT_TRUE(near(image, 219, 120, kGreen));    // the cross at (219, 127)
+        EXPECT_TRUE(near(image, 212, 127, kGreen));
+        EXPECT_EQ(image.pixelColor(100, 454), kBlack);  // the axes of a picture scaled by 2
+        EXPECT_EQ(image.pixelColor(918, 400), kBlack);
+    }
+}
+
+TEST_F(DevicePixels, TextsKeepTheirSizeInPoints)
+{
+    writeExchange(fixture());
+    press();
+    // The title, 20 points bold with its cell's top at y = 50: its brackets reach down
+    // roughly one em, 20 / 72 inch of 96 pixels per inch and ratio.
+    const double em = 20.0 / 72.0 * 96.0 * ratio();
+    const QImage image = picture();
+    int bottom = 0;
+    for (int y = 50; y < 50 + 2 * em; ++y)
+        for (int x = 10; x < 10 + 20 * em; ++x)
+            if (image.pixelColor(x, y) == QColor(255, 255, 0))
+                bottom = y;
+    EXPECT_GT(bottom - 50, 0.6 * em);
+    EXPECT_LT(bottom - 50, 1.3 * em);
+}
+
+struct EnterCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterOnTheButton : public PlotWindow, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterOnTheButton, DrawsThePicture)
+{
+    writeExchange(fixture());
+    QPushButton* button = find<QPushButton>("DisegnaForm2");
+    button->setFocus();
+    QTest::keyClick(button, GetParam().key, GetParam().modifiers);
+    ASSERT_FALSE(picture().isNull());
+    EXPECT_EQ(picture().pixelColor(100, 227), kBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterOnTheButton,
+                         testing::Values(EnterCase{"Return", Qt::Key_Return, Qt::NoModifier},
+                                         EnterCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+                         [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+
 struct UnreadableCase {
     const char* name;
     void (*prepare)();

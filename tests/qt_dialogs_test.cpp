@@ -75,6 +75,49 @@ TEST_F(RealBoxes, PlainBoxCarriesTheApplicationTitle)
     dialogs.plain("File di input letto correttamente");
 }
 
+// Every kind of box, shown while a window of the program is active.
+struct ParentCase {
+    const char* name;
+    void (*show)(QtDialogs&);
+};
+
+void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.name; }
+
+class BoxOverTheActiveWindow : public RealBoxes, public testing::WithParamInterface<ParentCase> {};
+
+TEST_P(BoxOverTheActiveWindow, IsItsChildCentredOverItAndApplicationModal)
+{
+    QWidget window;
+    window.setGeometry(21, 19, 627, 345);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible())
+                continue;
+            seen = true;
+            EXPECT_EQ(box->parentWidget(), &window);
+            EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+            // The window's centre is (334, 191).
+            EXPECT_LE((box->geometry().center() - QPoint(334, 191)).manhattanLength(), 2);
+            box->close();
+        }
+    });
+    GetParam().show(dialogs);
+    EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BoxOverTheActiveWindow,
+                         testing::Values(ParentCase{"Warning", [](QtDialogs& d) { d.warning("w"); }},
+                                         ParentCase{"Information", [](QtDialogs& d) { d.information("i"); }},
+                                         ParentCase{"Plain", [](QtDialogs& d) { d.plain("p"); }},
+                                         ParentCase{"AbortIgnore", [](QtDialogs& d) { d.warningAbortIgnore("a"); }},
+                                         ParentCase{"Error", [](QtDialogs& d) { d.errorBox("e"); }}),
+                         [](const testing::TestParamInfo<ParentCase>& info) { return std::string(info.param.name); });
+
 TEST(Translation, MessageBoxButtonsReadInItalian)
 {
     ASSERT_TRUE(installItalianTranslation()) << "qtbase_it.qm is installed with the test tools";

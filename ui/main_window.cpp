@@ -52,7 +52,8 @@ QPushButton* button(QWidget* parent, const char* name, const QRect& geometry, co
     auto* widget = place<QPushButton>(parent, name, geometry);
     widget->setText(QString::fromUtf8(text));
     widget->setFont(designFont("Times New Roman", pixelSize));
-    widget->setAutoDefault(false);
+    // Enter presses the focused button; outside a dialog no button is the default.
+    widget->setAutoDefault(true);
     return widget;
 }
 

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -47,21 +48,26 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QWidget(parent)
 
 QImage& PlotCanvas::growPicture(int width, int height)
 {
-    width = std::max(width, this->width());
-    height = std::max(height, this->height());
     const qreal ratio = devicePixelRatioF();
-    if (m_picture.isNull() || m_picture.deviceIndependentSize().width() < width ||
-        m_picture.deviceIndependentSize().height() < height || m_picture.devicePixelRatio() != ratio) {
-        const qreal dpi = screen() != nullptr ? screen()->logicalDotsPerInch() : 96.0;
-        QImage larger = blackCanvas(width, height, ratio, dpi);
+    width = std::max(width, qCeil(this->width() * ratio));
+    height = std::max(height, qCeil(this->height() * ratio));
+    if (m_picture.isNull() || m_picture.width() < width || m_picture.height() < height) {
+        QImage larger = blackCanvas(std::max(width, m_picture.width()), std::max(height, m_picture.height()));
         if (!m_picture.isNull()) {
             QPainter painter(&larger);
             painter.drawImage(0, 0, m_picture);
         }
         m_picture = larger;
     }
-    if (this->width() < width || this->height() < height)
-        resize(std::max(width, this->width()), std::max(height, this->height()));
+    // Point sizes follow the density of the screen the window is on, as the window's own
+    // texts do.
+    const qreal dpi = (screen() != nullptr ? screen()->logicalDotsPerInch() : 96.0) * ratio;
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    m_picture.setDotsPerMeterX(dotsPerMeter);
+    m_picture.setDotsPerMeterY(dotsPerMeter);
+    const QSize reach(qCeil(m_picture.width() / ratio), qCeil(m_picture.height() / ratio));
+    if (this->width() < reach.width() || this->height() < reach.height())
+        resize(this->size().expandedTo(reach));
     return m_picture;
 }
 
@@ -69,8 +75,11 @@ void PlotCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
-    if (!m_picture.isNull())
-        painter.drawImage(0, 0, m_picture);
+    if (m_picture.isNull())
+        return;
+    // One pixel of the picture on one pixel of the screen.
+    const qreal ratio = devicePixelRatioF();
+    painter.drawImage(QRectF(0, 0, m_picture.width() / ratio, m_picture.height() / ratio), m_picture);
 }
 
 TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(dialogs)
@@ -115,6 +124,7 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     m_DisegnaForm2->setPalette(yellow);
     m_DisegnaForm2->setAutoFillBackground(true);
     storeHint(m_DisegnaForm2, "Premi per disegnare il Dominio N-M.");
+    m_DisegnaForm2->setAutoDefault(true);  // Enter presses it when it has the focus
     connect(m_DisegnaForm2, &QPushButton::clicked, this, [this] { DisegnaForm2Click(); });
 
     m_scrollArea->setWidget(m_canvas);

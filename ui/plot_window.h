@@ -13,15 +13,16 @@ class QScrollArea;
 namespace verdalix {
 
 // The scrolled surface of a plot window: it paints the kept picture, so a repaint
-// shows it again instead of plain black.
+// shows it again instead of plain black. The picture is in device pixels, one on each
+// pixel of the screen, however the window's design is scaled.
 class PlotCanvas : public QWidget {
     Q_OBJECT
 
 public:
     explicit PlotCanvas(QWidget* parent = nullptr);
 
-    // Grows the picture (and the canvas) to at least width x height, keeping what was
-    // drawn before, and returns it for painting.
+    // Grows the picture to at least width x height device pixels and the canvas to show
+    // it all, keeping what was drawn before, and returns it for painting in device pixels.
     QImage& growPicture(int width, int height);
     const QImage& picture() const { return m_picture; }
 

@@ -10,9 +10,20 @@ namespace {
 
 QString qt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// A box belongs to the window the user is working in, so it opens centred over it; it
+// still blocks every window of the program.
+class Box : public QMessageBox {
+public:
+    Box(Icon icon, const QString& caption, const QString& text, StandardButtons buttons)
+        : QMessageBox(icon, caption, text, buttons, QApplication::activeWindow())
+    {
+        setWindowModality(Qt::ApplicationModal);
+    }
+};
+
 void showOk(QMessageBox::Icon icon, const QString& caption, const std::string& text)
 {
-    QMessageBox box(icon, caption, qt(text), QMessageBox::Ok);
+    Box box(icon, caption, qt(text), QMessageBox::Ok);
     box.exec();
 }
 
@@ -32,8 +43,7 @@ void QtDialogs::plain(const std::string& text)
 
 DialogAnswer QtDialogs::warningAbortIgnore(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Attenzione"), qt(text),
-                    QMessageBox::Abort | QMessageBox::Ignore);
+    Box box(QMessageBox::Warning, QStringLiteral("Attenzione"), qt(text), QMessageBox::Abort | QMessageBox::Ignore);
     box.setDefaultButton(QMessageBox::Abort);
     // QMessageBox would make Abort the escape button; Esc and the close control must
     // answer Cancel instead, which the caller treats like Ignore.
@@ -51,8 +61,7 @@ DialogAnswer QtDialogs::warningAbortIgnore(const std::string& text)
 
 DialogAnswer QtDialogs::errorBox(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), qt(text),
-                    QMessageBox::Ok | QMessageBox::Abort);
+    Box box(QMessageBox::Critical, QCoreApplication::applicationName(), qt(text), QMessageBox::Ok | QMessageBox::Abort);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     // The box's own lines name the buttons "OK" and "Abort": keep those words on them.
