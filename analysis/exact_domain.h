@@ -37,6 +37,9 @@ inline constexpr long double kExactOutlineTolerance = 0.0001L;
 // A node further outside the exact outline than this fraction of its size is warned about.
 inline constexpr long double kExactNodeWarningLimit = 0.01L;
 
+inline constexpr const char* kExactNotDeterminable =
+    "dominio esatto non determinabile con questi dati: le verifiche sul contorno esatto sono n.d.";
+
 // The section's resultant for one strain plane, the concrete integrated in closed form per
 // strain zone. Reads b, H, c1, c2, As1, As2 of the section and fcd, fyd of the design values.
 ExactPoint sectionResultant(const SectionData& section, const DesignValues& design, StrainPlane plane);

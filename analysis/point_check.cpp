@@ -5,7 +5,7 @@
 namespace verdalix {
 
 PointCheck checkPoint(std::string label, long double N, long double M, const DomainTable& table,
-                      std::span<const OutlinePoint> exact)
+                      std::optional<std::span<const OutlinePoint>> exact)
 {
     PointCheck check;
     check.label = std::move(label);
@@ -15,9 +15,11 @@ PointCheck checkPoint(std::string label, long double N, long double M, const Dom
     const OutlinePoint point{N, M};
     check.outline = checkOutline(point, table);
     check.utilisation = utilisationFactor(point, table);
-    if (!exact.empty()) {
-        check.exactOutline = checkOutline(point, exact);
-        check.exactUtilisation = utilisationFactor(point, exact);
+    if (exact && exact->empty()) {
+        check.exactOutline = OutlineVerdict::NotDeterminable;
+    } else if (exact) {
+        check.exactOutline = checkOutline(point, *exact);
+        check.exactUtilisation = utilisationFactor(point, *exact);
     }
     return check;
 }

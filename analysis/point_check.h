@@ -34,9 +34,10 @@ struct PointCheck {
 // The label of the input file's own design point, always point 1.
 inline constexpr const char* kDesignPointLabel = "Nsd/Msd";
 
-// exact may be empty: then the exact fields stay empty.
+// Without an exact outline the exact fields stay empty; an empty exact outline (one
+// that could not be determined) gives "n.d." for both.
 PointCheck checkPoint(std::string label, long double N, long double M, const DomainTable& table,
-                      std::span<const OutlinePoint> exact = {});
+                      std::optional<std::span<const OutlinePoint>> exact = std::nullopt);
 
 // The texts of a verdict: "dentro" / "fuori" / "n.d.".
 const char* verdictText(bool inside);

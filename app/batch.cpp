@@ -7,6 +7,7 @@
 #include <new>
 
 #include "analysis/assumption_checks.h"
+#include "analysis/exact_domain.h"
 #include "app/points_file.h"
 #include "app/workflow.h"
 #include "output/number_field.h"
@@ -79,6 +80,9 @@ std::string pointLine(int number, const PointCheck& check)
     line += ": N = " + fixedThreeDecimals(check.N) + " kN, M = " + fixedThreeDecimals(check.M) +
             " kN*m, limiti: " + verdictText(check.withinLimits) + ", contorno: " + verdictText(check.outline) +
             ", utilizzo " + (check.utilisation ? fixedThreeDecimals(*check.utilisation) : std::string("n.d."));
+    if (check.exactOutline)
+        line += std::string(", contorno esatto: ") + verdictText(*check.exactOutline) + ", utilizzo esatto " +
+                (check.exactUtilisation ? fixedThreeDecimals(*check.exactUtilisation) : std::string("n.d."));
     return line;
 }
 
@@ -105,11 +109,23 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         for (std::size_t i = inputs.size(); i < all.size(); ++i)
             err << batchWarningText(all[i], options.inputFile);
 
+        std::vector<OutlinePoint> exact;
+        std::optional<std::span<const OutlinePoint>> exactOrNone;
+        if (options.exact) {
+            exact = exactOutline(section, values.designValues);
+            exactOrNone = std::span<const OutlinePoint>(exact);
+            const auto distances = nodeDistancesOutside(exact, values.domain);
+            if (!distances)
+                err << batchWarningText(kExactNotDeterminable, options.inputFile);
+            for (const std::string& warning : distances ? exactNodeWarnings(*distances) : std::vector<std::string>{})
+                err << batchWarningText(warning, options.inputFile);
+        }
+
         std::vector<PointCheck> checks;
         checks.reserve(points.size() + 1);
-        checks.push_back(checkPoint(kDesignPointLabel, section.Nsd, section.Msd, values.domain));
+        checks.push_back(checkPoint(kDesignPointLabel, section.Nsd, section.Msd, values.domain, exactOrNone));
         for (const LoadPoint& point : points)
-            checks.push_back(checkPoint(point.label, point.N, point.M, values.domain));
+            checks.push_back(checkPoint(point.label, point.N, point.M, values.domain, exactOrNone));
         bool accepted = true;
         for (std::size_t i = 0; i < checks.size(); ++i) {
             out << pointLine(static_cast<int>(i) + 1, checks[i]) << '\n';
@@ -120,7 +136,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         if (options.resultsFile)
             writeResultsTable(*options.resultsFile, checks);
         if (options.pngFile)
-            exportPng(options, checks);
+            exportPng(options, checks, exact);
         return accepted ? kBatchInside : kBatchOutside;
     } catch (const RunError& error) {
         err << batchErrorText(error.what(), error.file(), error.line());

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ inline constexpr int kBatchOutside = 1;  // some point outside either, or its ou
 inline constexpr int kBatchFailed = 2;
 
 // Draws the picture; points holds every checked point, the design point first.
-using PictureExport = std::function<void(const BatchOptions&, const std::vector<PointCheck>&)>;
+// The points checked and, with --exact, the exact outline (empty when not determinable).
+using PictureExport = std::function<void(const BatchOptions&, const std::vector<PointCheck>&,
+                                         std::span<const OutlinePoint> exactOutline)>;
 
 // Runs the three steps on options.inputFile in the working directory: the texts of
 // information and plain boxes go to out, warnings and errors to err, each error as

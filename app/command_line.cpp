@@ -9,7 +9,7 @@
 namespace verdalix {
 namespace {
 
-enum Option { kBatch = 1000, kSize, kHelp, kVersion, kFileOptions };
+enum Option { kBatch = 1000, kSize, kHelp, kVersion, kExact, kFileOptions };
 
 // Options that name one output or extra input file of a batch run; a new one is a row
 // here. Their getopt codes are kFileOptions + the row.
@@ -71,10 +71,9 @@ bool isCommandLineRun(const std::vector<std::string>& args)
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     std::vector<option> options{
-        {"batch", optional_argument, nullptr, kBatch},
-        {"size", required_argument, nullptr, kSize},
-        {"help", no_argument, nullptr, kHelp},
-        {"version", no_argument, nullptr, kVersion},
+        {"batch", optional_argument, nullptr, kBatch}, {"size", required_argument, nullptr, kSize},
+        {"help", no_argument, nullptr, kHelp},         {"version", no_argument, nullptr, kVersion},
+        {"exact", no_argument, nullptr, kExact},
     };
     for (const FileOption& file : kFileOptionTable)
         options.push_back(
@@ -130,6 +129,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             break;
         case kSize:
             once(sizeText, "--size");
+            break;
+        case kExact:
+            line.batch.exact = true;
+            fileOption = true;
             break;
         case 'h':
         case kHelp:
@@ -243,6 +246,8 @@ std::string usageText()
            "  --png IMMAGINE    disegna il dominio nell'immagine; il formato segue il suffisso\n"
            "                    (png, jpg, bmp, ppm, ...); i punti di PUNTI sono croci magenta\n"
            "  --size LxA        larghezza e altezza dell'immagine in pixel (1920x1080)\n"
+           "  --exact           verifica i punti anche sul dominio esatto (congruenza delle\n"
+           "                    deformazioni), tracciato nell'immagine in azzurro tratteggiato\n"
            "  -h, --help        mostra questo aiuto\n"
            "  --version         mostra la versione\n"
            "\n"
@@ -253,7 +258,8 @@ std::string usageText()
            "\n"
            "Stato di uscita del modo batch: 0 ogni punto è interno al contorno del dominio e\n"
            "ai limiti della pre-verifica; 1 almeno un punto è fuori dal contorno o dai limiti,\n"
-           "o il suo esito sul contorno è n.d. (non determinabile); 2 errore.\n";
+           "o il suo esito sul contorno è n.d. (non determinabile); 2 errore. Con --exact vale\n"
+           "lo stesso anche per il contorno esatto.\n";
 }
 
 std::string noDisplayText()

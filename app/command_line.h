@@ -11,6 +11,7 @@ struct BatchOptions {
     std::optional<std::string> pngFile;
     std::optional<std::string> pointsFile;   // further load combinations
     std::optional<std::string> resultsFile;  // the verdict of every point, for scripts
+    bool exact = false;                      // check against the exact outline too
     int width = 1920;
     int height = 1080;
 };

@@ -42,9 +42,14 @@ PanelText panelText(const PanelState& state)
         const char* where = check.outline == OutlineVerdict::Inside    ? "punto interno"
                             : check.outline == OutlineVerdict::Outside ? "punto esterno"
                                                                        : "non determinabile";
-        text.verdict = std::string(kVerdictHeading) + where + ", utilizzo " +
-                       (check.utilisation ? fixedThreeDecimals(*check.utilisation) : std::string("n.d."));
-        text.verdictRed = check.outline != OutlineVerdict::Inside;
+        const auto utilisation = [](const std::optional<long double>& value) {
+            return value ? fixedThreeDecimals(*value) : std::string("n.d.");
+        };
+        text.verdict = std::string(kVerdictHeading) + where + ", utilizzo " + utilisation(check.utilisation);
+        if (check.exactOutline)
+            text.verdict += " (esatto " + utilisation(check.exactUtilisation) + ")";
+        text.verdictRed = check.outline != OutlineVerdict::Inside ||
+                          check.exactOutline.value_or(OutlineVerdict::Inside) != OutlineVerdict::Inside;
         if (state.warnings.empty()) {
             text.warnings = "Avvertenze sulle ipotesi: nessuna";
         } else {

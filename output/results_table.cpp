@@ -30,8 +30,14 @@ std::string generalNumber(long double value)
 
 std::string resultsTableText(std::span<const PointCheck> points)
 {
+    const bool exact = !points.empty() && points.front().exactOutline.has_value();
     std::string text = kResultsHeader;
+    if (exact)
+        text += kExactResultsColumns;
     text += '\n';
+    const auto utilisation = [](const std::optional<long double>& value) {
+        return value ? generalNumber(*value) : std::string("n.d.");
+    };
     int number = 0;
     for (const PointCheck& point : points) {
         text += std::to_string(++number);
@@ -46,7 +52,13 @@ std::string resultsTableText(std::span<const PointCheck> points)
         text += ';';
         text += verdictText(point.outline);
         text += ';';
-        text += point.utilisation ? generalNumber(*point.utilisation) : std::string("n.d.");
+        text += utilisation(point.utilisation);
+        if (exact) {
+            text += ';';
+            text += verdictText(point.exactOutline.value_or(OutlineVerdict::NotDeterminable));
+            text += ';';
+            text += utilisation(point.exactUtilisation);
+        }
         text += '\n';
     }
     return text;

@@ -9,6 +9,8 @@
 namespace verdalix {
 
 inline constexpr const char* kResultsHeader = "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO";
+// Follows UTILIZZO when the points were checked against the exact outline too.
+inline constexpr const char* kExactResultsColumns = ";CONTORNO ESATTO;UTILIZZO ESATTO";
 
 // One field of a ';'-separated file as a spreadsheet reads it: the text as it is, or,
 // when it holds ';', '"' or a line end, quoted with every '"' doubled.
@@ -18,7 +20,8 @@ std::string csvField(std::string_view text);
 std::string generalNumber(long double value);
 
 // The header and one row a point (numbered from 1): number, label, N, M, the limits,
-// the outline and the utilisation ("n.d." when it has none); LF after every line.
+// the outline and the utilisation ("n.d." when it has none), and the exact outline's
+// verdict and utilisation when the first point has them; LF after every line.
 std::string resultsTableText(std::span<const PointCheck> points);
 
 // Writes that text to path; a failure throws RunError naming path.

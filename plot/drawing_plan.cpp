@@ -37,7 +37,8 @@ private:
     std::vector<Primitive>& m_items;
 };
 
-void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::span<const MarkedPoint> marks)
+void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::span<const MarkedPoint> marks,
+             std::span<const OutlinePoint> exactOutline)
 {
     const PlotFrame f = plotFrame(extents);
     const Wide ex = f.extentX, ey = f.extentY, ox = f.originX, oy = f.originY;
@@ -111,16 +112,26 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::sp
         c.font = TextFont{colours::kMagenta, 12, true};
         c.text(x + 5, y + 5, std::to_string(mark.number));
     }
+
+    // The exact outline last of all, thin and dashed, so that it hides nothing it crosses.
+    c.pen = Pen{1, colours::kAqua, true};
+    for (std::size_t i = 0; i < exactOutline.size(); ++i) {
+        const OutlinePoint& to = exactOutline[(i + 1) % exactOutline.size()];
+        const PixelPoint a = plotPoint(exactOutline[i].N, exactOutline[i].M, v, f);
+        const PixelPoint b = plotPoint(to.N, to.M, v, f);
+        c.line(a.x, a.y, b.x, b.y);
+    }
 }
 
 }  // namespace
 
-DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const MarkedPoint> marks)
+DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const MarkedPoint> marks,
+                        std::span<const OutlinePoint> exactOutline)
 {
     DrawingPlan plan;
     Canvas canvas(plan.items);
     try {
-        drawAll(canvas, values, extents, marks);
+        drawAll(canvas, values, extents, marks, exactOutline);
     } catch (const RunError& error) {
         plan.error = error.what();
     }

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/outline_check.h"
 #include "plot/exchange_reader.h"
 #include "plot/plot_mapping.h"
 
@@ -77,8 +78,10 @@ struct MarkedPoint {
 };
 
 // The 36 elements of the picture, then for every marked point a magenta cross of the
-// design cross's size and its number in a small font beside it. A mark that cannot be
-// mapped or placed stops the plan as the design point does.
-DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const MarkedPoint> marks = {});
+// design cross's size and its number in a small font beside it, then the exact outline
+// (closed) as a thin dashed aqua line. A mark or vertex that cannot be mapped or placed
+// stops the plan as the design point does.
+DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const MarkedPoint> marks = {},
+                        std::span<const OutlinePoint> exactOutline = {});
 
 }  // namespace verdalix

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "analysis/exact_domain.h"
 #include "app/batch.h"
 #include "app/workflow.h"
 #include "output/domain_files.h"
@@ -505,4 +506,66 @@ TEST_F(Batch, ThePictureMarksTheFurtherPointsWithMagentaCrosses)
     EXPECT_EQ(image.pixelColor(1619, 520), QColor(255, 0, 255));
     EXPECT_EQ(image.pixelColor(1179, 320), QColor(0, 128, 0));  // the design point's cross stays
     EXPECT_EQ(image.pixelColor(100, 527), QColor(0, 0, 255));
+}
+
+TEST_F(Batch, TheExactOutlineAddsTwoColumnsAndCountsInTheStatus)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    test::writeBytes("combinazioni.txt", "-4500 500 SLU 2\n");
+    const ProgramRun run = runProgram("--batch dati.txt --points combinazioni.txt --results esiti.csv --exact");
+    EXPECT_EQ(run.status, 1);
+    // The reference section meets the method's assumptions: no node strays 1 % outside.
+    EXPECT_EQ(run.err, "");
+    const std::string results = test::readBytes("esiti.csv");
+    const std::string header =
+        "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO;CONTORNO ESATTO;UTILIZZO ESATTO\n";
+    EXPECT_EQ(results.substr(0, header.size()), header);
+    EXPECT_NE(results.find("\n1;Nsd/Msd;-1200;250;dentro;dentro;0.539258652;dentro;0."), std::string::npos) << results;
+    EXPECT_NE(results.find("\n2;SLU 2;-4500;500;dentro;fuori;1.472062468;fuori;1."), std::string::npos) << results;
+    EXPECT_NE(run.out.find("contorno esatto: fuori, utilizzo esatto 1."), std::string::npos) << run.out;
+}
+
+TEST_F(Batch, ANodeFarOutsideTheExactOutlineIsAWarning)
+{
+    // b 300, H 200, c1 30, c2 100, As 200 + 200, Rck 30: the bottom layer at mid-height,
+    // node 12 lies 321739.13 / 1106730.98 = 29.1 % of the domain's size beyond the exact
+    // outline along N (the exact domain's own tests work this out).
+    test::writeBytes(
+        "dati.txt",
+        test::inputFileText(
+            {{2, "300"}, {3, "200"}, {4, "30"}, {5, "100"}, {6, "200"}, {7, "200"}, {9, "30"}, {10, "0"}, {11, "0"}}));
+    const ProgramRun run = runProgram("--batch dati.txt --exact");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("verdalix: dati.txt: attenzione: nodo 12: 29.1 % fuori dal dominio esatto\n"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(Batch, AnExactDomainThatCannotBeDeterminedIsSaidAndCountsAsOutside)
+{
+    test::writeBytes("dati.txt", test::inputFileText({{6, "-5"}}));
+    const ProgramRun run = runProgram("--batch dati.txt --exact --results esiti.csv");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(std::string("verdalix: dati.txt: attenzione: ") + kExactNotDeterminable), std::string::npos)
+        << run.err;
+    EXPECT_NE(test::readBytes("esiti.csv").find(";n.d.;n.d.\n"), std::string::npos);
+}
+
+TEST_F(Batch, TheExactOutlineIsDrawnAsADashedAquaLine)
+{
+    // The example's scales, with which the whole domain fits the picture.
+    test::writeBytes("dati.txt", test::inputFileText({{13, "1.25"}}));
+    const auto aquaPixels = [](const char* file) {
+        QImage image;
+        EXPECT_TRUE(image.load(file));
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == QColor(0, 255, 255);
+        return count;
+    };
+    ASSERT_EQ(runProgram("--batch dati.txt --png a.png").status, 0);
+    ASSERT_EQ(runProgram("--batch dati.txt --png b.png --exact").status, 0);
+    // The axis names are aqua too; the outline, some 4000 px round, adds half of that dashed.
+    EXPECT_GT(aquaPixels("b.png"), aquaPixels("a.png") + 1000);
 }

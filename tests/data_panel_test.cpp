@@ -70,6 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539", false,
                   "Avvertenze sulle ipotesi: nessuna", "", ""},
+        PanelCase{"TheExactUtilisationStandsBesideTheOther",
+                  [](PanelState& s) {
+                      load(s);
+                      PointCheck check = designPoint(OutlineVerdict::Inside, 0.539258652030179L);
+                      check.exactOutline = OutlineVerdict::Inside;
+                      check.exactUtilisation = 0.5314L;
+                      panelChecked(s, check, {});
+                  },
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539 (esatto 0.531)",
+                  false, "Avvertenze sulle ipotesi: nessuna", "", ""},
+        PanelCase{"OutsideTheExactOutlineOnlyIsRed",
+                  [](PanelState& s) {
+                      load(s);
+                      PointCheck check = designPoint(OutlineVerdict::Inside, 0.98L);
+                      check.exactOutline = OutlineVerdict::Outside;
+                      check.exactUtilisation = 1.02L;
+                      panelChecked(s, check, {});
+                  },
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.980 (esatto 1.020)",
+                  true, "Avvertenze sulle ipotesi: nessuna", "", ""},
         PanelCase{"AnOutsidePointIsRedAndCountsTheWarnings",
                   [](PanelState& s) {
                       load(s);

@@ -167,3 +167,19 @@ TEST(DrawingPlan, AMarkThatCannotBeMappedStopsAfterThePictureAndTheMarksBeforeIt
     EXPECT_EQ(plan.items.size(), 35u + 3u);
     EXPECT_EQ(plan.error, "Range check error");
 }
+
+TEST(DrawingPlan, TheExactOutlineComesLastAsAClosedThinDashedAquaLine)
+{
+    const DrawingPlan without = planDrawing(referenceValues(), k639x479);
+    // Origin (459, 227), scales 5 and 1: (-1000, 100) -> (259, 127), (500, 0) -> (559, 227),
+    // (0, -50) -> (459, 277).
+    const OutlinePoint exact[] = {{-1000.0L, 100.0L}, {500.0L, 0.0L}, {0.0L, -50.0L}};
+    const MarkedPoint mark[] = {{0.0L, 0.0L, 2}};
+    const DrawingPlan plan = planDrawing(referenceValues(), k639x479, mark, exact);
+    EXPECT_FALSE(plan.error.has_value());
+    ASSERT_EQ(plan.items.size(), without.items.size() + 3 + 3);
+    const Pen dashed{1, colours::kAqua, true};
+    EXPECT_EQ(plan.items[without.items.size() + 3], Primitive(line(259, 127, 559, 227, dashed)));
+    EXPECT_EQ(plan.items[without.items.size() + 4], Primitive(line(559, 227, 459, 277, dashed)));
+    EXPECT_EQ(plan.items[without.items.size() + 5], Primitive(line(459, 277, 259, 127, dashed)));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "analysis/exact_domain.h"
 #include "gui_support.h"
 #include "output/domain_files.h"
 #include "scripted_dialogs.h"
@@ -481,6 +484,15 @@ const char* const kReferencePanel =
     "Trave 40x60 - esempio\nb x H = 400 x 600 mm, c1/c2 = 45/55 mm\nAs1/As2 = 1200/2000 mm2\n"
     "fyk = 450 N/mm2, Rck = 35 N/mm2\nNsd = -1200 kN, Msd = 250 kN*m\nFile: dati.txt";
 
+// The figure in "(esatto 0.541)" at the end of a verdict line.
+double exactFigure(const std::string& verdict)
+{
+    const std::size_t start = verdict.find("(esatto ") + 8;
+    double value = -1.0;
+    std::from_chars(verdict.data() + start, verdict.data() + verdict.size() - 1, value);
+    return value;
+}
+
 class DataPanel : public MainWindow {
 protected:
     QLabel* data() const { return find<QLabel>("DataPanelText"); }
@@ -521,9 +533,11 @@ TEST_F(DataPanel, AnInsidePointIsShownInBlackWhileTheBoxIsOpen)
     std::string duringBox;
     dialogs.whileShown = [this, &duringBox] { duringBox = shown(verdict()); };
     click(find<QPushButton>("PreVerifica"));
-    const std::string expected = "Verifica sul contorno del dominio: punto interno, utilizzo 0.539";
-    EXPECT_EQ(duringBox, expected);
-    EXPECT_EQ(shown(verdict()), expected);
+    const std::string expected = "Verifica sul contorno del dominio: punto interno, utilizzo 0.539 (esatto ";
+    EXPECT_EQ(duringBox.substr(0, expected.size()), expected);
+    EXPECT_EQ(shown(verdict()), duringBox);
+    // The section meets the method's assumptions: the exact figure is within 2 % of it.
+    EXPECT_NEAR(exactFigure(duringBox), 0.539, 0.011);
     EXPECT_EQ(verdictColour(), QColor(Qt::black));
     EXPECT_EQ(shown(notes()), "Avvertenze sulle ipotesi: nessuna");
     EXPECT_TRUE(find<QWidget>("DataPanel")->toolTip().isEmpty());
@@ -536,7 +550,9 @@ TEST_F(DataPanel, APointWithinTheLimitsButOutsideTheOutlineIsRed)
     click(find<QPushButton>("PreVerifica"));
     // The pre-check still says the point is within its limits.
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kPointInside}}));
-    EXPECT_EQ(shown(verdict()), "Verifica sul contorno del dominio: punto esterno, utilizzo 1.472");
+    const std::string expected = "Verifica sul contorno del dominio: punto esterno, utilizzo 1.472 (esatto ";
+    EXPECT_EQ(shown(verdict()).substr(0, expected.size()), expected);
+    EXPECT_NEAR(exactFigure(shown(verdict())), 1.472, 0.03);
     EXPECT_EQ(verdictColour(), QColor(255, 0, 0));
 }
 
@@ -544,8 +560,9 @@ TEST_F(DataPanel, WarningsAreCountedWithTheirTextAsTooltip)
 {
     loadFile("negativo.txt", test::inputFileText({{6, "-5"}}));
     click(find<QPushButton>("PreVerifica"));
-    EXPECT_EQ(shown(notes()), "Avvertenze sulle ipotesi: 1 (testo nel suggerimento)");
-    EXPECT_EQ(find<QWidget>("DataPanel")->toolTip(), "As1 negativo");
+    // A negative area leaves no exact domain to compare with, which is said too.
+    EXPECT_EQ(shown(notes()), "Avvertenze sulle ipotesi: 2 (testo nel suggerimento)");
+    EXPECT_EQ(find<QWidget>("DataPanel")->toolTip(), QString::fromUtf8("As1 negativo\n") + kExactNotDeterminable);
 }
 
 TEST_F(DataPanel, AFailedLoadKeepsWhatItShowedAndSaysWhoseDataTheseAre)

@@ -36,10 +36,19 @@ TEST(PointCheck, AnExactOutlineIsCheckedWhenGiven)
     const DomainTable table = ComputeDomain(test::referenceSection()).table;
     // A small square around the origin: the design point lies outside it.
     const std::vector<OutlinePoint> square{{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
-    const PointCheck check = checkPoint("x", -1200.0L, 250.0L, table, square);
+    const PointCheck check = checkPoint("x", -1200.0L, 250.0L, table, std::span<const OutlinePoint>(square));
     ASSERT_TRUE(check.exactOutline);
     EXPECT_EQ(*check.exactOutline, OutlineVerdict::Outside);
     ASSERT_TRUE(check.exactUtilisation);
     EXPECT_NEAR(static_cast<double>(*check.exactUtilisation), 12.0, 1e-15);  // N = -1200 leaves at -100
+    EXPECT_FALSE(check.accepted());
+}
+
+TEST(PointCheck, AnExactOutlineThatCouldNotBeDeterminedIsNotDeterminable)
+{
+    const DomainTable table = ComputeDomain(test::referenceSection()).table;
+    const PointCheck check = checkPoint("x", -1200.0L, 250.0L, table, std::span<const OutlinePoint>{});
+    EXPECT_EQ(check.exactOutline, OutlineVerdict::NotDeterminable);
+    EXPECT_FALSE(check.exactUtilisation);
     EXPECT_FALSE(check.accepted());
 }

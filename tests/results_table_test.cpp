@@ -84,6 +84,20 @@ TEST(ResultsTable, OneRowAPointUnderTheHeaderWithLfLineEnds)
               "4;\"\"\"raro\"\"\";nan;1;fuori;n.d.;n.d.\n");
 }
 
+TEST(ResultsTable, TheExactOutlinesVerdictAndUtilisationFollowTheUtilisation)
+{
+    PointCheck first = point("Nsd/Msd", -1200.0L, 250.0L, true, OutlineVerdict::Inside, 0.5L);
+    first.exactOutline = OutlineVerdict::Inside;
+    first.exactUtilisation = 0.625L;
+    PointCheck second = point("SLU 1", 10.0L, 0.0L, true, OutlineVerdict::Inside, 0.25L);
+    second.exactOutline = OutlineVerdict::NotDeterminable;
+    const PointCheck points[] = {first, second};
+    EXPECT_EQ(resultsTableText(points),
+              "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO;CONTORNO ESATTO;UTILIZZO ESATTO\n"
+              "1;Nsd/Msd;-1200;250;dentro;dentro;0.5;dentro;0.625\n"
+              "2;SLU 1;10;0;dentro;dentro;0.25;n.d.;n.d.\n");
+}
+
 TEST(ResultsTable, AFileThatCannotBeWrittenIsAnErrorNamingIt)
 {
     test::ScratchDirectory dir;

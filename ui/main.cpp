@@ -45,7 +45,8 @@ int usageError(const std::string& message)
 int runPictureBatch(const BatchOptions& options, char* programName)
 {
     return runBatch(options, std::cout, std::cerr,
-                    [programName](const BatchOptions& picture, const std::vector<PointCheck>& points) {
+                    [programName](const BatchOptions& picture, const std::vector<PointCheck>& points,
+                                  std::span<const OutlinePoint> exactOutline) {
                         // Drawing text needs a GUI application, but never a display, whatever the
                         // environment asks for.
                         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -57,7 +58,7 @@ int runPictureBatch(const BatchOptions& options, char* programName)
                         std::vector<MarkedPoint> marks;
                         for (std::size_t i = 1; i < points.size(); ++i)
                             marks.push_back(MarkedPoint{points[i].N, points[i].M, static_cast<int>(i) + 1});
-                        exportPicture(picture, marks);
+                        exportPicture(picture, marks, exactOutline);
                     });
 }
 

@@ -14,12 +14,13 @@
 
 namespace verdalix {
 
-void exportPicture(const BatchOptions& options, std::span<const MarkedPoint> marks)
+void exportPicture(const BatchOptions& options, std::span<const MarkedPoint> marks,
+                   std::span<const OutlinePoint> exactOutline)
 {
     const ExchangeValues values = readExchangeFile(kExchangeFileName);
     const DrawingExtents extents{static_cast<std::int16_t>(options.width - 1),
                                  static_cast<std::int16_t>(options.height - 1)};
-    const DrawingPlan plan = planDrawing(values, extents, marks);
+    const DrawingPlan plan = planDrawing(values, extents, marks, exactOutline);
     if (plan.error)
         throw RunError(*plan.error);
     QImage image = blackCanvas(options.width, options.height);

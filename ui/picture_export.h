@@ -11,7 +11,8 @@ namespace verdalix {
 // Draws the picture from "outtemp.tmp", and the marked points after it, on a black
 // canvas of the asked size and saves it in the format its name's suffix gives; a
 // drawing error throws and writes no image. Needs a QGuiApplication.
-void exportPicture(const BatchOptions& options, std::span<const MarkedPoint> marks = {});
+void exportPicture(const BatchOptions& options, std::span<const MarkedPoint> marks = {},
+                   std::span<const OutlinePoint> exactOutline = {});
 
 // True when Qt has a writer for the format (a lower-case suffix: png, jpg, bmp, ...).
 bool canWritePictureFormat(const std::string& format);
