@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/workflow.h"
+#include "output/workbook.h"
 #include "runtime/dialogs.h"
 #include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
@@ -76,6 +77,8 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err,
         exportStep(values, [] {});
         if (options.pngFile)
             exportPng(options);
+        if (options.xlsxFile)
+            writeWorkbook(calculateResults(options.inputFile, values.sectionData), *options.xlsxFile);
         return inside ? kBatchInside : kBatchOutside;
     } catch (const RunError& error) {
         err << batchErrorText(error.what(), error.file(), error.line());

@@ -9,7 +9,7 @@
 namespace verdalix {
 namespace {
 
-enum Option { kBatch = 1000, kPng, kSize, kHelp, kVersion };
+enum Option { kBatch = 1000, kPng, kSize, kHelp, kVersion, kXlsx };
 
 bool parseSize(const std::string& text, int& width, int& height)
 {
@@ -59,9 +59,13 @@ bool isCommandLineRun(const std::vector<std::string>& args)
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     static const option kOptions[] = {
-        {"batch", optional_argument, nullptr, kBatch}, {"png", required_argument, nullptr, kPng},
-        {"size", required_argument, nullptr, kSize},   {"help", no_argument, nullptr, kHelp},
-        {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+        {"batch", optional_argument, nullptr, kBatch},
+        {"png", required_argument, nullptr, kPng},
+        {"size", required_argument, nullptr, kSize},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
+        {"xlsx", required_argument, nullptr, kXlsx},
+        {nullptr, 0, nullptr, 0},
     };
     std::vector<std::string> storage{"verdalix"};
     storage.insert(storage.end(), args.begin(), args.end());
@@ -110,6 +114,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         case kSize:
             once(sizeText, "--size");
             break;
+        case kXlsx:
+            once(line.batch.xlsxFile, "--xlsx");
+            break;
         case 'h':
         case kHelp:
             help = true;
@@ -132,7 +139,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         line.kind = CommandKind::Help;
         return line;
     }
-    if (error.empty() && version && (batch || !files.empty() || line.batch.pngFile || sizeText))
+    if (error.empty() && version && (batch || !files.empty() || line.batch.pngFile || sizeText || line.batch.xlsxFile))
         fail("--version non va con altre opzioni");
     if (error.empty() && version) {
         line.kind = CommandKind::Version;
@@ -217,6 +224,8 @@ std::string usageText()
            "  --png IMMAGINE    disegna il dominio nell'immagine; il formato segue il suffisso\n"
            "                    (png, jpg, bmp, ppm, ...)\n"
            "  --size LxA        larghezza e altezza dell'immagine in pixel (1920x1080)\n"
+           "  --xlsx CARTELLA   scrive la cartella di lavoro (.xlsx) con i nodi, i dati e le\n"
+           "                    verifiche\n"
            "  -h, --help        mostra questo aiuto\n"
            "  --version         mostra la versione\n"
            "\n"

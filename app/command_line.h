@@ -9,6 +9,7 @@ namespace verdalix {
 struct BatchOptions {
     std::string inputFile;
     std::optional<std::string> pngFile;
+    std::optional<std::string> xlsxFile;
     int width = 1920;
     int height = 1080;
 };

@@ -10,7 +10,10 @@
 #include "app/batch.h"
 #include "app/workflow.h"
 #include "output/domain_files.h"
+#include "output/workbook.h"
+#include "reference_section.h"
 #include "test_support.h"
+#include "workbook_reader.h"
 
 using namespace verdalix;
 namespace fs = std::filesystem;
@@ -156,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Path not found.\n"},
         FailureCase{"PictureUnderAFile", test::inputFileText(), "", "--batch dati.txt --png dati.txt/a.png",
                     "Path not found.\n"},
+        FailureCase{"WorkbookInAMissingFolder", test::inputFileText(), "", "--batch dati.txt --xlsx nowhere/w.xlsx",
+                    "verdalix: nowhere/w.xlsx: Path not found.\n"},
         FailureCase{"ZeroScalePicture", test::inputFileText({{13, "0"}}), "", "--batch dati.txt --png a.png",
                     "Division by zero.\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -220,10 +225,24 @@ TEST_F(Batch, ADrawingErrorWritesNoPicture)
     EXPECT_FALSE(fs::exists("dominio.png"));
 }
 
+// Qt sets the user's locale for the picture, before the workbook is written.
+TEST_F(Batch, TheWorkbookUnderAnItalianLocaleHoldsTheCellsOfTheCalculation)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    const ProgramRun run = runProgram("--batch dati.txt --png a.png --size 64x48 --xlsx w.xlsx", "LC_ALL=it_IT.UTF-8");
+    ASSERT_EQ(run.status, 0) << run.err;
+    writeWorkbook(calculateResults("dati.txt", test::referenceSection()), "direct.xlsx");
+    const test::WorkbookContent written = test::readWorkbook("w.xlsx");
+    EXPECT_EQ(written.cells, test::readWorkbook("direct.xlsx").cells);
+    EXPECT_EQ(written.cells.at("Dominio N-M!B4").value, "1252.173913043478");
+}
+
 TEST(CommandLine, ParsesTheBatchOptions)
 {
-    CommandLine line = parseCommandLine({"--batch", "f.txt", "--png", "p.png", "--size", "800x600"});
+    CommandLine line =
+        parseCommandLine({"--batch", "f.txt", "--png", "p.png", "--size", "800x600", "--xlsx", "w.xlsx"});
     ASSERT_EQ(line.kind, CommandKind::Batch);
+    EXPECT_EQ(line.batch.xlsxFile, "w.xlsx");
     EXPECT_EQ(line.batch.inputFile, "f.txt");
     EXPECT_EQ(line.batch.pngFile, "p.png");
     EXPECT_EQ(line.batch.width, 800);
