@@ -217,6 +217,20 @@ TEST_F(Batch, TheExamplePictureIsFullHdWithItsAxesAndDesignPoint)
     EXPECT_EQ(image.pixelColor(1900, 1070), QColor(0, 0, 0));
 }
 
+// Fitted: scaleN 4956.049 / 428.3 and scaleM 581.534 / 204.3 put the design point
+// (-1200, 250) at (459 - 104, 227 - 88).
+TEST_F(Batch, AFittedPictureMovesTheDesignPointAndKeepsTheExchangeFile)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    const ProgramRun run = runProgram("--batch dati.txt --png dominio.png --size 640x480 --fit");
+    ASSERT_EQ(run.status, 0) << run.err;
+    QImage image;
+    ASSERT_TRUE(image.load("dominio.png"));
+    EXPECT_EQ(image.pixelColor(355, 132), QColor(0, 128, 0));
+    EXPECT_EQ(image.pixelColor(348, 139), QColor(0, 128, 0));
+    EXPECT_EQ(test::readBytes(kExchangeFileName), test::readBytes(test::dataFile("reference.tmp")));
+}
+
 TEST_F(Batch, ADrawingErrorWritesNoPicture)
 {
     test::writeBytes("dati.txt", test::inputFileText({{12, "0"}}));

@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "",
                   "--size va con --png"},
+        ParseCase{
+            "FitWithoutPicture", {"--batch", "a", "--fit"}, CommandKind::UsageError, "", "", "--fit va con --png"},
         ParseCase{"BadSize",
                   {"--batch", "a", "--png", "p", "--size", "0x60"},
                   CommandKind::UsageError,

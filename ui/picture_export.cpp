@@ -8,6 +8,7 @@
 #include "output/domain_files.h"
 #include "plot/drawing_plan.h"
 #include "plot/exchange_reader.h"
+#include "plot/fitted_mapping.h"
 #include "runtime/file_io.h"
 #include "runtime/run_error.h"
 #include "ui/canvas_painter.h"
@@ -16,9 +17,11 @@ namespace verdalix {
 
 void exportPicture(const BatchOptions& options)
 {
-    const ExchangeValues values = readExchangeFile(kExchangeFileName);
+    ExchangeValues values = readExchangeFile(kExchangeFileName);
     const DrawingExtents extents{static_cast<std::int16_t>(options.width - 1),
                                  static_cast<std::int16_t>(options.height - 1)};
+    if (options.fit)
+        values = fittedExchangeValues(values, extents);
     const DrawingPlan plan = planDrawing(values, extents);
     if (plan.error)
         throw RunError(*plan.error);

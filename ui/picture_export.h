@@ -6,9 +6,10 @@
 
 namespace verdalix {
 
-// Draws the picture from "outtemp.tmp" on a black canvas of the asked size and saves
-// it in the format its name's suffix gives; a drawing error throws and writes no
-// image. Needs a QGuiApplication.
+// Draws the picture from "outtemp.tmp" on a black canvas of the asked size (with the
+// scales that fit it when options.fit asks for them) and saves it in the format its
+// name's suffix gives; a drawing error throws and writes no image. Needs a
+// QGuiApplication.
 void exportPicture(const BatchOptions& options);
 
 // True when Qt has a writer for the format (a lower-case suffix: png, jpg, bmp, ...).
