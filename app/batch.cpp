@@ -64,7 +64,8 @@ std::string batchErrorText(const std::string& message, const std::string& file, 
 }
 
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err,
-             const std::function<void(const BatchOptions&)>& exportPng)
+             const std::function<void(const BatchOptions&)>& exportPng,
+             const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport)
 {
     StreamDialogs dialogs(out, err);
     Unit1Values values;
@@ -77,8 +78,13 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err,
         exportStep(values, [] {});
         if (options.pngFile)
             exportPng(options);
-        if (options.xlsxFile)
-            writeWorkbook(calculateResults(options.inputFile, values.sectionData), *options.xlsxFile);
+        if (options.xlsxFile || options.reportFile) {
+            const CalculationResults results = calculateResults(options.inputFile, values.sectionData);
+            if (options.xlsxFile)
+                writeWorkbook(results, *options.xlsxFile);
+            if (options.reportFile && exportReport)
+                exportReport(options, results);
+        }
         return inside ? kBatchInside : kBatchOutside;
     } catch (const RunError& error) {
         err << batchErrorText(error.what(), error.file(), error.line());

@@ -9,7 +9,7 @@
 namespace verdalix {
 namespace {
 
-enum Option { kBatch = 1000, kPng, kSize, kHelp, kVersion, kXlsx, kFit };
+enum Option { kBatch = 1000, kPng, kSize, kHelp, kVersion, kXlsx, kFit, kReport };
 
 bool parseSize(const std::string& text, int& width, int& height)
 {
@@ -59,10 +59,15 @@ bool isCommandLineRun(const std::vector<std::string>& args)
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     static const option kOptions[] = {
-        {"batch", optional_argument, nullptr, kBatch}, {"png", required_argument, nullptr, kPng},
-        {"size", required_argument, nullptr, kSize},   {"help", no_argument, nullptr, kHelp},
-        {"version", no_argument, nullptr, kVersion},   {"xlsx", required_argument, nullptr, kXlsx},
-        {"fit", no_argument, nullptr, kFit},           {nullptr, 0, nullptr, 0},
+        {"batch", optional_argument, nullptr, kBatch},
+        {"png", required_argument, nullptr, kPng},
+        {"size", required_argument, nullptr, kSize},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
+        {"xlsx", required_argument, nullptr, kXlsx},
+        {"fit", no_argument, nullptr, kFit},
+        {"report", required_argument, nullptr, kReport},
+        {nullptr, 0, nullptr, 0},
     };
     std::vector<std::string> storage{"verdalix"};
     storage.insert(storage.end(), args.begin(), args.end());
@@ -117,6 +122,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         case kFit:
             line.batch.fit = true;
             break;
+        case kReport:
+            once(line.batch.reportFile, "--report");
+            break;
         case 'h':
         case kHelp:
             help = true;
@@ -156,8 +164,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         fail("--size vuole LARGHEZZAxALTEZZA, per esempio 1920x1080");
     if (error.empty() && sizeText && !line.batch.pngFile)
         fail("--size va con --png");
-    if (error.empty() && line.batch.fit && !line.batch.pngFile)
-        fail("--fit va con --png");
+    if (error.empty() && line.batch.fit && !line.batch.pngFile && !line.batch.reportFile)
+        fail("--fit va con --png o --report");
     if (!error.empty()) {
         line.kind = CommandKind::UsageError;
         line.error = error;
@@ -229,6 +237,8 @@ std::string usageText()
            "  --size LxA        larghezza e altezza dell'immagine in pixel (1920x1080)\n"
            "  --fit             sceglie le scale perché il dominio e i punti riempiano\n"
            "                    l'immagine; il file di scambio tiene quelle del file di input\n"
+           "  --report FILE     scrive la relazione di calcolo in PDF (il disegno vi è sempre\n"
+           "                    adattato alla pagina)\n"
            "  --xlsx CARTELLA   scrive la cartella di lavoro (.xlsx) con i nodi, i dati e le\n"
            "                    verifiche\n"
            "  -h, --help        mostra questo aiuto\n"

@@ -10,6 +10,7 @@ struct BatchOptions {
     std::string inputFile;
     std::optional<std::string> pngFile;
     std::optional<std::string> xlsxFile;
+    std::optional<std::string> reportFile;
     bool fit = false;  // scales that fit the picture instead of the input file's
     int width = 1920;
     int height = 1080;

@@ -161,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Path not found.\n"},
         FailureCase{"WorkbookInAMissingFolder", test::inputFileText(), "", "--batch dati.txt --xlsx nowhere/w.xlsx",
                     "verdalix: nowhere/w.xlsx: Path not found.\n"},
+        FailureCase{"ReportInAMissingFolder", test::inputFileText(), "", "--batch dati.txt --report nowhere/r.pdf",
+                    "verdalix: nowhere/r.pdf: Path not found.\n"},
         FailureCase{"ZeroScalePicture", test::inputFileText({{13, "0"}}), "", "--batch dati.txt --png a.png",
                     "Division by zero.\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -251,12 +253,38 @@ TEST_F(Batch, TheWorkbookUnderAnItalianLocaleHoldsTheCellsOfTheCalculation)
     EXPECT_EQ(written.cells.at("Dominio N-M!B4").value, "1252.173913043478");
 }
 
+TEST_F(Batch, TwoReportsWithTheSameSourceDateEpochHaveTheSameText)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        const ProgramRun run =
+            runProgram(std::string("--batch dati.txt --report ") + name, "SOURCE_DATE_EPOCH=1700000000");
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    ASSERT_EQ(std::system("pdftotext a.pdf a.txt && pdftotext b.pdf b.txt"), 0);
+    const std::string text = test::readBytes("a.txt");
+    EXPECT_EQ(text, test::readBytes("b.txt"));
+    EXPECT_NE(text.find("Data: 14/11/2023"), std::string::npos);  // 2023-11-14 22:13:20 UTC
+    EXPECT_NE(text.find("File di input: dati.txt"), std::string::npos);
+}
+
+TEST_F(Batch, OneRunWritesTheReportTheWorkbookAndTheFittedPicture)
+{
+    fs::copy_file(VERDALIX_EXAMPLE, "esempio.txt");
+    const ProgramRun run = runProgram("--batch esempio.txt --report r.pdf --xlsx w.xlsx --png p.png --fit");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test::readBytes("r.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(test::readBytes("w.xlsx").substr(0, 4), "PK\x03\x04");
+    EXPECT_EQ(test::readBytes("p.png").substr(0, 6), "\x89PNG\r\n");
+}
+
 TEST(CommandLine, ParsesTheBatchOptions)
 {
     CommandLine line =
         parseCommandLine({"--batch", "f.txt", "--png", "p.png", "--size", "800x600", "--xlsx", "w.xlsx"});
     ASSERT_EQ(line.kind, CommandKind::Batch);
     EXPECT_EQ(line.batch.xlsxFile, "w.xlsx");
+    EXPECT_FALSE(line.batch.fit);
     EXPECT_EQ(line.batch.inputFile, "f.txt");
     EXPECT_EQ(line.batch.pngFile, "p.png");
     EXPECT_EQ(line.batch.width, 800);
@@ -265,6 +293,10 @@ TEST(CommandLine, ParsesTheBatchOptions)
     EXPECT_EQ(parseCommandLine({"--batch", "f", "--size", "800x600"}).kind, CommandKind::UsageError);
     EXPECT_EQ(parseCommandLine({"--batch", "f", "--png", "p", "--size", "0x600"}).kind, CommandKind::UsageError);
     EXPECT_EQ(parseCommandLine({"--batch", "f", "--png"}).kind, CommandKind::UsageError);
+    line = parseCommandLine({"--batch", "f.txt", "--report", "r.pdf", "--fit"});
+    ASSERT_EQ(line.kind, CommandKind::Batch);
+    EXPECT_EQ(line.batch.reportFile, "r.pdf");
+    EXPECT_TRUE(line.batch.fit);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "ui/picture_export.h"
 #include "ui/plot_window.h"
 #include "ui/qt_dialogs.h"
+#include "ui/report_export.h"
 #include "ui/translation.h"
 
 namespace {
@@ -44,16 +46,28 @@ int usageError(const std::string& message)
 
 int runPictureBatch(const BatchOptions& options, char* programName)
 {
-    return runBatch(options, std::cout, std::cerr, [programName](const BatchOptions& picture) {
-        // Drawing text needs a GUI application, but never a display, whatever the
-        // environment asks for.
+    // Drawing text needs a GUI application, but never a display, whatever the
+    // environment asks for; the picture and the report share one.
+    int argc = 1;
+    char* argv[] = {programName, nullptr};
+    std::unique_ptr<QGuiApplication> application;
+    const auto needGui = [&] {
+        if (application)
+            return;
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         keepQtQuiet();
-        int argc = 1;
-        char* argv[] = {programName, nullptr};
-        QGuiApplication application(argc, argv);
-        exportPicture(picture);
-    });
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    };
+    return runBatch(
+        options, std::cout, std::cerr,
+        [&](const BatchOptions& picture) {
+            needGui();
+            exportPicture(picture);
+        },
+        [&](const BatchOptions& report, const CalculationResults& results) {
+            needGui();
+            exportReport(results, *report.reportFile);
+        });
 }
 
 int runCommandLine(const std::vector<std::string>& args, char* programName)
