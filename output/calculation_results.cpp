@@ -1,5 +1,7 @@
 #include "output/calculation_results.h"
 
+#include <filesystem>
+
 #include "analysis/assumption_checks.h"
 
 namespace verdalix {
@@ -13,6 +15,14 @@ CalculationResults calculateResults(std::string inputFile, const SectionData& se
     results.points.push_back(checkPoint(kDesignPointLabel, section.Nsd, section.Msd, results.domain.table));
     results.warnings = assumptionWarnings(section, results.domain);
     return results;
+}
+
+std::string suggestedFileName(const std::string& inputFile, const std::string& suffix)
+{
+    std::string stem = std::filesystem::path(inputFile).stem().string();
+    if (stem.empty())
+        stem = "dominio";
+    return stem + suffix;
 }
 
 }  // namespace verdalix

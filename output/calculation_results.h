@@ -61,4 +61,9 @@ struct CalculationResults {
 // the input and the method's assumptions. Arithmetic errors throw as ComputeDomain's.
 CalculationResults calculateResults(std::string inputFile, const SectionData& section);
 
+// The name to offer for a file made from an input file: its name without folder and
+// suffix, then suffix ("dati/sezione.txt" and ".pdf" give "sezione.pdf"); "dominio"
+// stands in for a name that has none.
+std::string suggestedFileName(const std::string& inputFile, const std::string& suffix);
+
 }  // namespace verdalix

@@ -199,3 +199,12 @@ TEST_F(Workbook, AFolderInTheWayIsAccessDenied)
     EXPECT_EQ(test::runErrorOf([&] { writeWorkbook(results, "w.xlsx"); }), "Access denied");
     EXPECT_EQ(test::runErrorOf([&] { writeWorkbook(results, "nowhere/w.xlsx"); }), "Path not found");
 }
+
+TEST(SuggestedFileName, IsTheInputFilesNameWithoutFolderAndSuffix)
+{
+    EXPECT_EQ(suggestedFileName("sezione.txt", ".pdf"), "sezione.pdf");
+    EXPECT_EQ(suggestedFileName("dati/trave.v2.txt", ".xlsx"), "trave.v2.xlsx");
+    EXPECT_EQ(suggestedFileName("sezione", ".png"), "sezione.png");
+    EXPECT_EQ(suggestedFileName("", ".pdf"), "dominio.pdf");
+    EXPECT_EQ(suggestedFileName("dati/", ".pdf"), "dominio.pdf");
+}

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "output/domain_files.h"
@@ -110,6 +111,23 @@ void TForm1::buildDesign()
     connect(m_PreVerifica, &QPushButton::clicked, this, [this] { PreVerificaClick(); });
     connect(m_Disegno, &QPushButton::clicked, this, [this] { DisegnoClick(); });
     connect(m_ButChiudi, &QPushButton::clicked, this, [this] { ButChiudiClick(); });
+
+    // The background's context menu; the controls keep their own.
+    m_exportMenu = new ExportMenu(
+        m_dialogs, [this] { return lastGoodLoad(); }, this);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        QWidget* under = childAt(position);
+        if (under == nullptr || qobject_cast<QLabel*>(under) != nullptr)
+            m_exportMenu->showAt(mapToGlobal(position));
+    });
+}
+
+std::optional<LoadedSection> TForm1::lastGoodLoad() const
+{
+    if (!m_loadedFile)
+        return std::nullopt;
+    return LoadedSection{*m_loadedFile, m_values.sectionData};
 }
 
 void TForm1::FormCreate()
@@ -137,8 +155,10 @@ void TForm1::LoadInputClick()
 {
     runGuarded(m_dialogs, [this] {
         const QByteArray name = QFile::encodeName(m_NameInput->text());
-        if (loadInputStep(name.toStdString(), m_values, m_dialogs))
+        if (loadInputStep(name.toStdString(), m_values, m_dialogs)) {
+            m_loadedFile = name.toStdString();
             m_PreVerifica->setEnabled(true);
+        }
     });
 }
 
@@ -157,6 +177,8 @@ void TForm1::DisegnoClick()
             // Kept by nobody: the window lives until the user closes it or the program ends.
             auto* window = new TForm2(m_dialogs);
             window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setLoadedSectionSource(
+                [form = QPointer<TForm1>(this)] { return form ? form->lastGoodLoad() : std::nullopt; });
             window->show();
         });
     });

@@ -7,8 +7,12 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <string>
+
 #include "app/workflow.h"
 #include "runtime/dialogs.h"
+#include "ui/export_menu.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,6 +33,9 @@ public:
     void DisegnoClick();
     void ButChiudiClick();
 
+    // The input file and section data of the last load that read the whole file.
+    std::optional<LoadedSection> lastGoodLoad() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -48,6 +55,8 @@ private:
 
     Unit1Values& m_values;
     Dialogs& m_dialogs;
+    std::optional<std::string> m_loadedFile;  // set by a load that read the whole file
+    ExportMenu* m_exportMenu = nullptr;
 };
 
 inline constexpr const char* kMainCaption = "METODO STATI LIMITE ULTIMO - Dominio N-M.   (v. 2.0) - Verdalix";

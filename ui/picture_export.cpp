@@ -30,14 +30,21 @@ void exportPicture(const BatchOptions& options)
         QPainter painter(&image);
         paintPrimitives(painter, plan.items);
     }
+    savePictureFile(image, *options.pngFile);
+}
+
+void savePictureFile(const QImage& image, const std::string& path)
+{
+    const std::string format = pictureFormat(path);
+    if (!canWritePictureFormat(format))
+        throw RunError("formato d'immagine sconosciuto: " + format, path);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const std::string format = pictureFormat(*options.pngFile);
     if (!image.save(&buffer, format.c_str()))
-        throw RunError(messages::kDiskWrite, *options.pngFile);
+        throw RunError(messages::kDiskWrite, path);
     // Written like the other files, so a failure gives the same messages.
-    writeWholeFile(*options.pngFile, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    writeWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool canWritePictureFormat(const std::string& format)

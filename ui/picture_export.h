@@ -4,6 +4,8 @@
 
 #include "app/command_line.h"
 
+class QImage;
+
 namespace verdalix {
 
 // Draws the picture from "outtemp.tmp" on a black canvas of the asked size (with the
@@ -11,6 +13,10 @@ namespace verdalix {
 // name's suffix gives; a drawing error throws and writes no image. Needs a
 // QGuiApplication.
 void exportPicture(const BatchOptions& options);
+
+// Saves the image at path in the format its suffix gives; an unknown format or a
+// failed write throws RunError.
+void savePictureFile(const QImage& image, const std::string& path);
 
 // True when Qt has a writer for the format (a lower-case suffix: png, jpg, bmp, ...).
 bool canWritePictureFormat(const std::string& format);
