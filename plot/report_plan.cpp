@@ -130,7 +130,8 @@ public:
     void table(const std::vector<Column>& columns, const std::vector<std::string>& head,
                const std::vector<std::vector<std::string>>& rows)
     {
-        const auto [headCells, headHeight] = wrapRow(columns, head, kTableHeadFont);
+        // Not a structured binding: clang 14 cannot capture one in a lambda.
+        const WrappedRow headRow = wrapRow(columns, head, kTableHeadFont);
         std::vector<WrappedRow> body;
         for (const auto& row : rows)
             body.push_back(wrapRow(columns, row, kTableFont));
@@ -148,8 +149,8 @@ public:
             }
         };
         const auto heading = [&] {
-            place(headCells, kTableHeadFont);
-            y += headHeight + 1.0L;
+            place(headRow.first, kTableHeadFont);
+            y += headRow.second + 1.0L;
             rule(y);
             y += 3.0L;
         };
@@ -331,8 +332,8 @@ void pictureBlock(Layout& l, const CalculationResults& r, ReportPicture& picture
         if (!std::isfinite(low) || !std::isfinite(high))
             return;
         const long double first = std::ceil(low / step), last = std::floor(high / step);
-        for (long double k = first; k <= last && k - first <= 100.0L; k += 1.0L)
-            each(k * step, step);
+        for (int i = 0; i <= 100 && first + i <= last; ++i)
+            each((first + i) * step, step);
     };
     ticks(nLow, nHigh, [&](long double n, long double step) {
         const long double x = X(n);

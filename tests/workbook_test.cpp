@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -54,7 +55,10 @@ public:
                 EXPECT_EQ(found->second.value, cell.value) << name;
             } else {
                 const double expected = m_numbers.at(name);
-                EXPECT_NEAR(std::stod(found->second.value), expected, std::fabs(expected) * 1e-15) << name;
+                double read = NAN;
+                const std::string& text = found->second.value;
+                std::from_chars(text.data(), text.data() + text.size(), read);
+                EXPECT_NEAR(read, expected, std::fabs(expected) * 1e-15) << name;
             }
         }
         for (const auto& [name, cell] : read.cells)
