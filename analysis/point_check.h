@@ -31,6 +31,13 @@ struct PointCheck {
     }
 };
 
+// A load combination to check: its label and where it lies.
+struct LabelledPoint {
+    std::string label;
+    long double N = 0.0L;  // kN
+    long double M = 0.0L;  // kN*m
+};
+
 // The label of the input file's own design point, always point 1.
 inline constexpr const char* kDesignPointLabel = "Nsd/Msd";
 

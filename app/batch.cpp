@@ -12,6 +12,7 @@
 #include "app/workflow.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
+#include "output/workbook.h"
 #include "runtime/dialogs.h"
 #include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
@@ -86,7 +87,8 @@ std::string pointLine(int number, const PointCheck& check)
     return line;
 }
 
-int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng)
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng,
+             const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport)
 {
     StreamDialogs dialogs(out, err);
     Unit1Values values;
@@ -137,6 +139,16 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
             writeResultsTable(*options.resultsFile, checks);
         if (options.pngFile)
             exportPng(options, checks, exact);
+        if (options.xlsxFile || options.reportFile) {
+            std::vector<LabelledPoint> further;
+            for (const LoadPoint& point : points)
+                further.push_back(LabelledPoint{point.label, point.N, point.M});
+            const CalculationResults results = calculateResults(options.inputFile, section, further);
+            if (options.xlsxFile)
+                writeWorkbook(results, *options.xlsxFile);
+            if (options.reportFile && exportReport)
+                exportReport(options, results);
+        }
         return accepted ? kBatchInside : kBatchOutside;
     } catch (const RunError& error) {
         err << batchErrorText(error.what(), error.file(), error.line());

@@ -8,6 +8,7 @@
 
 #include "analysis/point_check.h"
 #include "app/command_line.h"
+#include "output/calculation_results.h"
 
 namespace verdalix {
 
@@ -27,8 +28,10 @@ using PictureExport = std::function<void(const BatchOptions&, const std::vector<
 // leaves nothing written. After the pre-check every point (the design point, then
 // the file's) gets its line on out; the warnings on the input and on the method's
 // assumptions go to err as "verdalix: FILE: attenzione: ...". exportPng draws the
-// picture when one is asked for.
-int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng);
+// picture when one is asked for, exportReport writes the report from the calculation
+// that the workbook shows too.
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng,
+             const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport = {});
 
 // The standard-output line of point number: "punto 2 (SLU 1): N = -1500.000 kN,
 // M = 320.000 kN*m, limiti: dentro, contorno: dentro, utilizzo 0.812"; without a label

@@ -9,7 +9,7 @@
 namespace verdalix {
 namespace {
 
-enum Option { kBatch = 1000, kSize, kHelp, kVersion, kExact, kFileOptions };
+enum Option { kBatch = 1000, kSize, kHelp, kVersion, kExact, kFit, kFileOptions };
 
 // Options that name one output or extra input file of a batch run; a new one is a row
 // here. Their getopt codes are kFileOptions + the row.
@@ -18,9 +18,8 @@ struct FileOption {
     std::optional<std::string> BatchOptions::*slot;
 };
 constexpr FileOption kFileOptionTable[] = {
-    {"png", &BatchOptions::pngFile},
-    {"points", &BatchOptions::pointsFile},
-    {"results", &BatchOptions::resultsFile},
+    {"png", &BatchOptions::pngFile},   {"points", &BatchOptions::pointsFile}, {"results", &BatchOptions::resultsFile},
+    {"xlsx", &BatchOptions::xlsxFile}, {"report", &BatchOptions::reportFile},
 };
 
 bool parseSize(const std::string& text, int& width, int& height)
@@ -73,7 +72,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     std::vector<option> options{
         {"batch", optional_argument, nullptr, kBatch}, {"size", required_argument, nullptr, kSize},
         {"help", no_argument, nullptr, kHelp},         {"version", no_argument, nullptr, kVersion},
-        {"exact", no_argument, nullptr, kExact},
+        {"exact", no_argument, nullptr, kExact},       {"fit", no_argument, nullptr, kFit},
     };
     for (const FileOption& file : kFileOptionTable)
         options.push_back(
@@ -134,6 +133,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             line.batch.exact = true;
             fileOption = true;
             break;
+        case kFit:
+            line.batch.fit = true;
+            fileOption = true;
+            break;
         case 'h':
         case kHelp:
             help = true;
@@ -172,6 +175,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         fail("--size vuole LARGHEZZAxALTEZZA, per esempio 1920x1080");
     if (error.empty() && sizeText && !line.batch.pngFile)
         fail("--size va con --png");
+    if (error.empty() && line.batch.fit && !line.batch.pngFile && !line.batch.reportFile)
+        fail("--fit va con --png o --report");
     if (!error.empty()) {
         line.kind = CommandKind::UsageError;
         line.error = error;
@@ -248,6 +253,11 @@ std::string usageText()
            "  --size LxA        larghezza e altezza dell'immagine in pixel (1920x1080)\n"
            "  --exact           verifica i punti anche sul dominio esatto (congruenza delle\n"
            "                    deformazioni), tracciato nell'immagine in azzurro tratteggiato\n"
+           "  --fit             sceglie le scale perché il dominio e i punti riempiano\n"
+           "                    l'immagine; il file di scambio tiene quelle del file di input\n"
+           "  --report PDF      scrive la relazione di calcolo in PDF (il disegno vi è sempre\n"
+           "                    adattato alla pagina)\n"
+           "  --xlsx XLSX       scrive la cartella di lavoro con i nodi, i dati e le verifiche\n"
            "  -h, --help        mostra questo aiuto\n"
            "  --version         mostra la versione\n"
            "\n"

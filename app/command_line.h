@@ -12,6 +12,9 @@ struct BatchOptions {
     std::optional<std::string> pointsFile;   // further load combinations
     std::optional<std::string> resultsFile;  // the verdict of every point, for scripts
     bool exact = false;                      // check against the exact outline too
+    std::optional<std::string> xlsxFile;
+    std::optional<std::string> reportFile;
+    bool fit = false;  // scales that fit the picture instead of the input file's
     int width = 1920;
     int height = 1080;
 };

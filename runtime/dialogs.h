@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace verdalix {
@@ -21,6 +22,14 @@ public:
     // The error box with OK and Abort; a dismissed box answers Ok.
     virtual DialogAnswer errorBox(const std::string& text) = 0;
     virtual void endProcess(int code) = 0;
+    // The file dialog for saving, opened on suggested (a name in the working
+    // directory) with filter ("PDF (*.pdf)"); the chosen file's name as bytes, empty
+    // when the user cancels. Without a file dialog nothing is chosen.
+    virtual std::optional<std::string> saveFileName(const std::string& /*caption*/, const std::string& /*suggested*/,
+                                                    const std::string& /*filter*/)
+    {
+        return std::nullopt;
+    }
 };
 
 }  // namespace verdalix

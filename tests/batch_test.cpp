@@ -13,7 +13,10 @@
 #include "app/batch.h"
 #include "app/workflow.h"
 #include "output/domain_files.h"
+#include "output/workbook.h"
+#include "reference_section.h"
 #include "test_support.h"
+#include "workbook_reader.h"
 
 using namespace verdalix;
 namespace fs = std::filesystem;
@@ -164,6 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Path not found.\n"},
         FailureCase{"PictureUnderAFile", test::inputFileText(), "", "--batch dati.txt --png dati.txt/a.png",
                     "Path not found.\n"},
+        FailureCase{"WorkbookInAMissingFolder", test::inputFileText(), "", "--batch dati.txt --xlsx nowhere/w.xlsx",
+                    "verdalix: nowhere/w.xlsx: Path not found.\n"},
+        FailureCase{"ReportInAMissingFolder", test::inputFileText(), "", "--batch dati.txt --report nowhere/r.pdf",
+                    "verdalix: nowhere/r.pdf: Path not found.\n"},
         FailureCase{"ZeroScalePicture", test::inputFileText({{13, "0"}}), "", "--batch dati.txt --png a.png",
                     "Division by zero.\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -220,6 +227,20 @@ TEST_F(Batch, TheExamplePictureIsFullHdWithItsAxesAndDesignPoint)
     EXPECT_EQ(image.pixelColor(1900, 1070), QColor(0, 0, 0));
 }
 
+// Fitted: scaleN 4956.049 / 428.3 and scaleM 581.534 / 204.3 put the design point
+// (-1200, 250) at (459 - 104, 227 - 88).
+TEST_F(Batch, AFittedPictureMovesTheDesignPointAndKeepsTheExchangeFile)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    const ProgramRun run = runProgram("--batch dati.txt --png dominio.png --size 640x480 --fit");
+    ASSERT_EQ(run.status, 0) << run.err;
+    QImage image;
+    ASSERT_TRUE(image.load("dominio.png"));
+    EXPECT_EQ(image.pixelColor(355, 132), QColor(0, 128, 0));
+    EXPECT_EQ(image.pixelColor(348, 139), QColor(0, 128, 0));
+    EXPECT_EQ(test::readBytes(kExchangeFileName), test::readBytes(test::dataFile("reference.tmp")));
+}
+
 TEST_F(Batch, ADrawingErrorWritesNoPicture)
 {
     test::writeBytes("dati.txt", test::inputFileText({{12, "0"}}));
@@ -228,10 +249,50 @@ TEST_F(Batch, ADrawingErrorWritesNoPicture)
     EXPECT_FALSE(fs::exists("dominio.png"));
 }
 
+// Qt sets the user's locale for the picture, before the workbook is written.
+TEST_F(Batch, TheWorkbookUnderAnItalianLocaleHoldsTheCellsOfTheCalculation)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    const ProgramRun run = runProgram("--batch dati.txt --png a.png --size 64x48 --xlsx w.xlsx", "LC_ALL=it_IT.UTF-8");
+    ASSERT_EQ(run.status, 0) << run.err;
+    writeWorkbook(calculateResults("dati.txt", test::referenceSection()), "direct.xlsx");
+    const test::WorkbookContent written = test::readWorkbook("w.xlsx");
+    EXPECT_EQ(written.cells, test::readWorkbook("direct.xlsx").cells);
+    EXPECT_EQ(written.cells.at("Dominio N-M!B4").value, "1252.173913043478");
+}
+
+TEST_F(Batch, TwoReportsWithTheSameSourceDateEpochHaveTheSameText)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        const ProgramRun run =
+            runProgram(std::string("--batch dati.txt --report ") + name, "SOURCE_DATE_EPOCH=1700000000");
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    ASSERT_EQ(std::system("pdftotext a.pdf a.txt && pdftotext b.pdf b.txt"), 0);
+    const std::string text = test::readBytes("a.txt");
+    EXPECT_EQ(text, test::readBytes("b.txt"));
+    EXPECT_NE(text.find("Data: 14/11/2023"), std::string::npos);  // 2023-11-14 22:13:20 UTC
+    EXPECT_NE(text.find("File di input: dati.txt"), std::string::npos);
+}
+
+TEST_F(Batch, OneRunWritesTheReportTheWorkbookAndTheFittedPicture)
+{
+    fs::copy_file(VERDALIX_EXAMPLE, "esempio.txt");
+    const ProgramRun run = runProgram("--batch esempio.txt --report r.pdf --xlsx w.xlsx --png p.png --fit");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test::readBytes("r.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(test::readBytes("w.xlsx").substr(0, 4), "PK\x03\x04");
+    EXPECT_EQ(test::readBytes("p.png").substr(0, 6), "\x89PNG\r\n");
+}
+
 TEST(CommandLine, ParsesTheBatchOptions)
 {
-    CommandLine line = parseCommandLine({"--batch", "f.txt", "--png", "p.png", "--size", "800x600"});
+    CommandLine line =
+        parseCommandLine({"--batch", "f.txt", "--png", "p.png", "--size", "800x600", "--xlsx", "w.xlsx"});
     ASSERT_EQ(line.kind, CommandKind::Batch);
+    EXPECT_EQ(line.batch.xlsxFile, "w.xlsx");
+    EXPECT_FALSE(line.batch.fit);
     EXPECT_EQ(line.batch.inputFile, "f.txt");
     EXPECT_EQ(line.batch.pngFile, "p.png");
     EXPECT_EQ(line.batch.width, 800);
@@ -240,6 +301,10 @@ TEST(CommandLine, ParsesTheBatchOptions)
     EXPECT_EQ(parseCommandLine({"--batch", "f", "--size", "800x600"}).kind, CommandKind::UsageError);
     EXPECT_EQ(parseCommandLine({"--batch", "f", "--png", "p", "--size", "0x600"}).kind, CommandKind::UsageError);
     EXPECT_EQ(parseCommandLine({"--batch", "f", "--png"}).kind, CommandKind::UsageError);
+    line = parseCommandLine({"--batch", "f.txt", "--report", "r.pdf", "--fit"});
+    ASSERT_EQ(line.kind, CommandKind::Batch);
+    EXPECT_EQ(line.batch.reportFile, "r.pdf");
+    EXPECT_TRUE(line.batch.fit);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@ namespace verdalix::test {
 
 enum class BoxKind { Warning, Information, Plain, AbortIgnore, Error };
 
+struct FileDialogCall {
+    std::string caption;
+    std::string suggested;
+    std::string filter;
+    bool operator==(const FileDialogCall&) const = default;
+};
+
 struct ShownBox {
     BoxKind kind;
     std::string text;
@@ -18,7 +26,8 @@ struct ShownBox {
 };
 
 // Records every box and answers Abort/Ignore and error boxes from a script
-// (default: Ignore and Ok); records the end of the process instead of ending it.
+// (default: Ignore and Ok) and the file dialog from fileNames (default: cancelled);
+// records the end of the process instead of ending it.
 class ScriptedDialogs : public Dialogs {
 public:
     std::vector<ShownBox> shown;
@@ -26,6 +35,8 @@ public:
     std::vector<int> exitCodes;
     std::vector<ShownBox> shownAfterExit;
     std::function<void()> whileShown;  // runs as each box is shown, e.g. to look at a window
+    std::vector<FileDialogCall> fileDialogs;
+    std::deque<std::optional<std::string>> fileNames;  // the file dialog's answers, default: cancelled
 
     void warning(const std::string& text) override { record(BoxKind::Warning, text); }
     void information(const std::string& text) override { record(BoxKind::Information, text); }
@@ -41,6 +52,16 @@ public:
         return next(DialogAnswer::Ok);
     }
     void endProcess(int code) override { exitCodes.push_back(code); }
+    std::optional<std::string> saveFileName(const std::string& caption, const std::string& suggested,
+                                            const std::string& filter) override
+    {
+        fileDialogs.push_back({caption, suggested, filter});
+        if (fileNames.empty())
+            return std::nullopt;
+        std::optional<std::string> name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
 
     void clear() { shown.clear(); }
 

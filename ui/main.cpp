@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "ui/picture_export.h"
 #include "ui/plot_window.h"
 #include "ui/qt_dialogs.h"
+#include "ui/report_export.h"
 #include "ui/translation.h"
 
 namespace {
@@ -44,22 +47,33 @@ int usageError(const std::string& message)
 
 int runPictureBatch(const BatchOptions& options, char* programName)
 {
-    return runBatch(options, std::cout, std::cerr,
-                    [programName](const BatchOptions& picture, const std::vector<PointCheck>& points,
-                                  std::span<const OutlinePoint> exactOutline) {
-                        // Drawing text needs a GUI application, but never a display, whatever the
-                        // environment asks for.
-                        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-                        keepQtQuiet();
-                        int argc = 1;
-                        char* argv[] = {programName, nullptr};
-                        QGuiApplication application(argc, argv);
-                        // Point 1 is the design point, which the picture draws already.
-                        std::vector<MarkedPoint> marks;
-                        for (std::size_t i = 1; i < points.size(); ++i)
-                            marks.push_back(MarkedPoint{points[i].N, points[i].M, static_cast<int>(i) + 1});
-                        exportPicture(picture, marks, exactOutline);
-                    });
+    // Drawing text needs a GUI application, but never a display, whatever the
+    // environment asks for; the picture and the report share one.
+    int argc = 1;
+    char* argv[] = {programName, nullptr};
+    std::unique_ptr<QGuiApplication> application;
+    const auto needGui = [&] {
+        if (application)
+            return;
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        keepQtQuiet();
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    };
+    return runBatch(
+        options, std::cout, std::cerr,
+        [&](const BatchOptions& picture, const std::vector<PointCheck>& points,
+            std::span<const OutlinePoint> exactOutline) {
+            needGui();
+            // Point 1 is the design point, which the picture draws already.
+            std::vector<MarkedPoint> marks;
+            for (std::size_t i = 1; i < points.size(); ++i)
+                marks.push_back(MarkedPoint{points[i].N, points[i].M, static_cast<int>(i) + 1});
+            exportPicture(picture, marks, exactOutline);
+        },
+        [&](const BatchOptions& report, const CalculationResults& results) {
+            needGui();
+            exportReport(results, *report.reportFile);
+        });
 }
 
 int runCommandLine(const std::vector<std::string>& args, char* programName)
@@ -117,10 +131,14 @@ int runWindows(int argc, char** argv)
     const int code = QApplication::exec();
     // The plot windows have no parent, so nothing else frees them, and a widget must go
     // before the application object it lives in: they are released with it here.
+    // They are collected first: deleting one deletes its menus, top-level widgets too.
+    std::vector<QPointer<TForm2>> plotWindows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != &form2 && qobject_cast<TForm2*>(window) != nullptr)
-            delete window;
+        if (auto* plot = qobject_cast<TForm2*>(window); plot != nullptr && plot != &form2)
+            plotWindows.emplace_back(plot);
     }
+    for (const QPointer<TForm2>& plot : plotWindows)
+        delete plot.data();
     return code;
 }
 

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -120,6 +121,23 @@ void TForm1::buildDesign()
     connect(m_PreVerifica, &QPushButton::clicked, this, [this] { PreVerificaClick(); });
     connect(m_Disegno, &QPushButton::clicked, this, [this] { DisegnoClick(); });
     connect(m_ButChiudi, &QPushButton::clicked, this, [this] { ButChiudiClick(); });
+
+    // The background's context menu; the controls keep their own.
+    m_exportMenu = new ExportMenu(
+        m_dialogs, [this] { return lastGoodLoad(); }, this);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        QWidget* under = childAt(position);
+        if (under == nullptr || qobject_cast<QLabel*>(under) != nullptr)
+            m_exportMenu->showAt(mapToGlobal(position));
+    });
+}
+
+std::optional<LoadedSection> TForm1::lastGoodLoad() const
+{
+    if (!m_loadedFile)
+        return std::nullopt;
+    return LoadedSection{*m_loadedFile, m_values.sectionData};
 }
 
 void TForm1::buildPanel()
@@ -217,6 +235,7 @@ void TForm1::LoadInputClick()
                 showPanel();
                 return;
             }
+            m_loadedFile = name.toStdString();
             m_PreVerifica->setEnabled(true);
             panelLoaded(m_panel, m_values.sectionData, m_NameInput->text().toStdString());
             showPanel();
@@ -256,6 +275,8 @@ void TForm1::DisegnoClick()
             // Kept by nobody: the window lives until the user closes it or the program ends.
             auto* window = new TForm2(m_dialogs);
             window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setLoadedSectionSource(
+                [form = QPointer<TForm1>(this)] { return form ? form->lastGoodLoad() : std::nullopt; });
             window->show();
         });
     });

@@ -9,9 +9,13 @@
 
 #include <functional>
 
+#include <optional>
+#include <string>
 #include "app/data_panel.h"
+
 #include "app/workflow.h"
 #include "runtime/dialogs.h"
+#include "ui/export_menu.h"
 
 class QLabel;
 class QLineEdit;
@@ -31,6 +35,9 @@ public:
     void PreVerificaClick();
     void DisegnoClick();
     void ButChiudiClick();
+
+    // The input file and section data of the last load that read the whole file.
+    std::optional<LoadedSection> lastGoodLoad() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,6 +68,8 @@ private:
 
     Unit1Values& m_values;
     Dialogs& m_dialogs;
+    std::optional<std::string> m_loadedFile;  // set by a load that read the whole file
+    ExportMenu* m_exportMenu = nullptr;
 };
 
 inline constexpr const char* kMainCaption = "METODO STATI LIMITE ULTIMO - Dominio N-M.   (v. 2.0) - Verdalix";

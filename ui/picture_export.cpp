@@ -8,6 +8,7 @@
 #include "output/domain_files.h"
 #include "plot/drawing_plan.h"
 #include "plot/exchange_reader.h"
+#include "plot/fitted_mapping.h"
 #include "runtime/file_io.h"
 #include "runtime/run_error.h"
 #include "ui/canvas_painter.h"
@@ -17,9 +18,15 @@ namespace verdalix {
 void exportPicture(const BatchOptions& options, std::span<const MarkedPoint> marks,
                    std::span<const OutlinePoint> exactOutline)
 {
-    const ExchangeValues values = readExchangeFile(kExchangeFileName);
+    ExchangeValues values = readExchangeFile(kExchangeFileName);
     const DrawingExtents extents{static_cast<std::int16_t>(options.width - 1),
                                  static_cast<std::int16_t>(options.height - 1)};
+    if (options.fit) {
+        std::vector<OutlinePoint> further;
+        for (const MarkedPoint& mark : marks)
+            further.push_back(OutlinePoint{mark.N, mark.M});
+        values = fittedExchangeValues(values, extents, further, exactOutline);
+    }
     const DrawingPlan plan = planDrawing(values, extents, marks, exactOutline);
     if (plan.error)
         throw RunError(*plan.error);
@@ -28,14 +35,21 @@ void exportPicture(const BatchOptions& options, std::span<const MarkedPoint> mar
         QPainter painter(&image);
         paintPrimitives(painter, plan.items);
     }
+    savePictureFile(image, *options.pngFile);
+}
+
+void savePictureFile(const QImage& image, const std::string& path)
+{
+    const std::string format = pictureFormat(path);
+    if (!canWritePictureFormat(format))
+        throw RunError("formato d'immagine sconosciuto: " + format, path);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const std::string format = pictureFormat(*options.pngFile);
     if (!image.save(&buffer, format.c_str()))
-        throw RunError(messages::kDiskWrite, *options.pngFile);
+        throw RunError(messages::kDiskWrite, path);
     // Written like the other files, so a failure gives the same messages.
-    writeWholeFile(*options.pngFile, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    writeWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool canWritePictureFormat(const std::string& format)

@@ -127,6 +127,15 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     m_DisegnaForm2->setAutoDefault(true);  // Enter presses it when it has the focus
     connect(m_DisegnaForm2, &QPushButton::clicked, this, [this] { DisegnaForm2Click(); });
 
+    // The picture's context menu; the button keeps its own.
+    m_exportMenu = new ExportMenu(m_dialogs, {}, this);
+    m_exportMenu->addPictureEntry([this] { return &m_canvas->picture(); });
+    m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_canvas, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        if (m_canvas->childAt(position) != m_DisegnaForm2)
+            m_exportMenu->showAt(m_canvas->mapToGlobal(position));
+    });
+
     m_scrollArea->setWidget(m_canvas);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -134,6 +143,8 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     move(25, 409);
     resize(kClientWidth + kScrollBarExtent, kClientHeight + kScrollBarExtent);
 }
+
+void TForm2::setLoadedSectionSource(LoadedSectionSource source) { m_exportMenu->setSource(std::move(source)); }
 
 void TForm2::DisegnaForm2Click()
 {

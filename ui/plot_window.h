@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "runtime/dialogs.h"
+#include "ui/export_menu.h"
 
 class QPushButton;
 class QScrollArea;
@@ -41,11 +42,16 @@ public:
 
     void DisegnaForm2Click();
 
+    // Where the context menu's report and workbook take their data from; without one
+    // those entries stay disabled.
+    void setLoadedSectionSource(LoadedSectionSource source);
+
 private:
     QScrollArea* m_scrollArea = nullptr;
     PlotCanvas* m_canvas = nullptr;
     QWidget* m_PaintBox1 = nullptr;
     QPushButton* m_DisegnaForm2 = nullptr;
+    ExportMenu* m_exportMenu = nullptr;
 
     Dialogs& m_dialogs;
 };

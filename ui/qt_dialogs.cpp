@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -72,5 +75,15 @@ DialogAnswer QtDialogs::errorBox(const std::string& text)
 }
 
 void QtDialogs::endProcess(int code) { QCoreApplication::exit(code); }
+
+std::optional<std::string> QtDialogs::saveFileName(const std::string& caption, const std::string& suggested,
+                                                   const std::string& filter)
+{
+    const QString start = QDir::current().absoluteFilePath(QFile::decodeName(suggested.c_str()));
+    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), qt(caption), start, qt(filter));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(chosen).toStdString();
+}
 
 }  // namespace verdalix

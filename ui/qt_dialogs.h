@@ -13,6 +13,8 @@ public:
     DialogAnswer warningAbortIgnore(const std::string& text) override;
     DialogAnswer errorBox(const std::string& text) override;
     void endProcess(int code) override;
+    std::optional<std::string> saveFileName(const std::string& caption, const std::string& suggested,
+                                            const std::string& filter) override;
 };
 
 }  // namespace verdalix

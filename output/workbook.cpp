@@ -1,0 +1,247 @@
+#include "output/workbook.h"
+
+#include <locale.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <filesystem>
+#include <new>
+#include <string_view>
+
+#include "output/display_text.h"
+#include "output/number_field.h"
+#include "runtime/file_io.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+// libxlsxwriter writes numbers with printf, which follows the thread's locale: a
+// comma there would make every number a broken cell.
+class CNumbers {
+public:
+    CNumbers() : m_c(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)))
+    {
+        if (m_c == static_cast<locale_t>(nullptr))
+            throw std::bad_alloc();
+        m_previous = uselocale(m_c);
+    }
+    ~CNumbers()
+    {
+        uselocale(m_previous);
+        freelocale(m_c);
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+};
+
+// The library writes to a named file only; it is made in the temporary folder and
+// then copied, so that the target's failures give the same messages as every write.
+class TemporaryFile {
+public:
+    TemporaryFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "verdalix-XXXXXX.xlsx").string();
+        const int fd = mkstemps(pattern.data(), 5);
+        if (fd < 0)
+            throw RunError(messages::kDiskWrite, pattern);
+        ::close(fd);
+        m_path = pattern;
+    }
+    ~TemporaryFile() { ::unlink(m_path.c_str()); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::string readAll(const std::string& path)
+{
+    FileReader reader(path);
+    if (!reader.isOpen())
+        throw RunError(messages::kDiskRead, path);
+    std::string bytes;
+    char buffer[65536];
+    for (std::size_t n; (n = reader.read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    reader.close();
+    return bytes;
+}
+
+class Sheet {
+public:
+    Sheet(lxw_worksheet* sheet, lxw_format* heading, lxw_format* threeDecimals)
+        : m_sheet(sheet), m_heading(heading), m_threeDecimals(threeDecimals)
+    {
+    }
+
+    void text(lxw_row_t row, lxw_col_t col, std::string_view value, bool heading = false)
+    {
+        const std::string copy(value);
+        check(worksheet_write_string(m_sheet, row, col, copy.c_str(), heading ? m_heading : nullptr));
+    }
+    void headings(lxw_row_t row, std::initializer_list<const char*> titles)
+    {
+        lxw_col_t col = 0;
+        for (const char* title : titles)
+            text(row, col++, title, true);
+    }
+    // A finite value as a typed number, shown with three decimals unless asked for as
+    // it is; any other as the number field's text.
+    void number(lxw_row_t row, lxw_col_t col, long double value, bool threeDecimals = true)
+    {
+        if (!std::isfinite(value))
+            return text(row, col, fixedThreeDecimals(value));
+        check(worksheet_write_number(m_sheet, row, col, static_cast<double>(value),
+                                     threeDecimals ? m_threeDecimals : nullptr));
+    }
+    void width(lxw_col_t first, lxw_col_t last, double characters)
+    {
+        check(worksheet_set_column(m_sheet, first, last, characters, nullptr));
+    }
+
+private:
+    static void check(lxw_error error)
+    {
+        if (error != LXW_NO_ERROR)
+            throw RunError(lxw_strerror(error));
+    }
+
+    lxw_worksheet* m_sheet;
+    lxw_format* m_heading;
+    lxw_format* m_threeDecimals;
+};
+
+void writeDomainSheet(Sheet& sheet, const CalculationResults& r)
+{
+    sheet.width(0, 3, 16);
+    sheet.text(0, 0, "Dominio N-M per il progetto: " + displayText(r.section.title), true);
+    sheet.headings(2, {"NODO", "Nrd [KN]", "Mrd [KN*m]", "x [mm]"});
+    for (int k = 1; k <= kNodeCount; ++k) {
+        const DomainNode& node = r.domain.table.node(k);
+        const auto row = static_cast<lxw_row_t>(2 + k);
+        sheet.number(row, 0, k, false);
+        sheet.number(row, 1, node.Nrd);
+        sheet.number(row, 2, node.Mrd);
+        sheet.number(row, 3, node.x);
+    }
+}
+
+void writeDataSheet(Sheet& sheet, const CalculationResults& r)
+{
+    sheet.width(0, 0, 10);
+    sheet.width(1, 2, 14);
+    sheet.width(3, 3, 70);
+    // The input values as read: their digits matter more than a common format.
+    sheet.headings(0, {"Dato", "Valore", "Unità", "Significato"});
+    lxw_row_t row = 1;
+    for (const auto& value : kInputValues) {
+        sheet.text(row, 0, value.name);
+        sheet.number(row, 1, r.section.*value.field, false);
+        sheet.text(row, 2, value.unit);
+        sheet.text(row, 3, value.meaning);
+        ++row;
+    }
+    ++row;
+    sheet.headings(row++, {"Valore di progetto", "Valore", "Unità", "Significato"});
+    for (const auto& value : kDesignValues) {
+        sheet.text(row, 0, value.name);
+        sheet.number(row, 1, r.domain.design.*value.field, false);
+        sheet.text(row, 2, value.unit);
+        sheet.text(row, 3, value.meaning);
+        ++row;
+    }
+}
+
+void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
+{
+    sheet.width(0, 0, 16);
+    sheet.width(1, 7, 14);
+    bool exact = false;
+    for (const PointCheck& point : r.points)
+        exact = exact || point.exactOutline.has_value();
+    if (exact)
+        sheet.headings(
+            0, {"Punto", "N [KN]", "M [KN*m]", "Limiti", "Contorno", "Utilizzo", "Contorno esatto", "Utilizzo esatto"});
+    else
+        sheet.headings(0, {"Punto", "N [KN]", "M [KN*m]", "Limiti", "Contorno", "Utilizzo"});
+    const auto factor = [&sheet](lxw_row_t row, lxw_col_t col, const std::optional<long double>& value) {
+        if (value)
+            sheet.number(row, col, *value);
+        else
+            sheet.text(row, col, "n.d.");
+    };
+    lxw_row_t row = 1;
+    for (const PointCheck& point : r.points) {
+        sheet.text(row, 0, displayText(point.label));
+        sheet.number(row, 1, point.N);
+        sheet.number(row, 2, point.M);
+        sheet.text(row, 3, verdictText(point.withinLimits));
+        sheet.text(row, 4, verdictText(point.outline));
+        factor(row, 5, point.utilisation);
+        if (point.exactOutline) {
+            sheet.text(row, 6, verdictText(*point.exactOutline));
+            factor(row, 7, point.exactUtilisation);
+        }
+        ++row;
+    }
+    ++row;
+    sheet.text(row++, 0, "Avvertenze", true);
+    if (r.warnings.empty())
+        sheet.text(row, 0, "nessuna");
+    for (const std::string& warning : r.warnings)
+        sheet.text(row++, 0, displayText(warning));
+}
+
+void writeTo(const CalculationResults& results, const std::string& path)
+{
+    lxw_workbook* workbook = workbook_new(path.c_str());
+    if (workbook == nullptr)
+        throw std::bad_alloc();
+    lxw_error closed = LXW_NO_ERROR;
+    try {
+        lxw_format* heading = workbook_add_format(workbook);
+        lxw_format* threeDecimals = workbook_add_format(workbook);
+        if (heading == nullptr || threeDecimals == nullptr)
+            throw std::bad_alloc();
+        format_set_bold(heading);
+        format_set_num_format(threeDecimals, "0.000");
+        for (const auto& [name, write] :
+             {std::pair{kDomainSheet, &writeDomainSheet}, std::pair{kDataSheet, &writeDataSheet},
+              std::pair{kChecksSheet, &writeChecksSheet}}) {
+            lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name);
+            if (worksheet == nullptr)
+                throw std::bad_alloc();
+            Sheet sheet(worksheet, heading, threeDecimals);
+            write(sheet, results);
+        }
+    } catch (...) {
+        workbook_close(workbook);  // frees it
+        throw;
+    }
+    closed = workbook_close(workbook);
+    if (closed != LXW_NO_ERROR)
+        throw RunError(messages::kDiskWrite, path);
+}
+
+}  // namespace
+
+void writeWorkbook(const CalculationResults& results, const std::string& path)
+{
+    const TemporaryFile temporary;
+    {
+        const CNumbers numbers;
+        writeTo(results, temporary.path());
+    }
+    writeWholeFile(path, readAll(temporary.path()));
+}
+
+}  // namespace verdalix

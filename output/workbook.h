@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "output/calculation_results.h"
+
+namespace verdalix {
+
+inline constexpr const char* kDomainSheet = "Dominio N-M";
+inline constexpr const char* kDataSheet = "Dati";
+inline constexpr const char* kChecksSheet = "Verifiche";
+
+// Writes the workbook of one calculation at path: the nodes, the input and design
+// values, the checked points and the warnings, numbers as typed cells ("Nan", "+Inf",
+// "-Inf" as texts). Numbers carry "." whatever the process's locale. A failure throws
+// RunError with the run-time message ("Access denied", "Disk Full", ...) naming path.
+void writeWorkbook(const CalculationResults& results, const std::string& path);
+
+}  // namespace verdalix

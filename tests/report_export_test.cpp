@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "reference_section.h"
+#include "test_support.h"
+#include "ui/report_export.h"
+
+using namespace verdalix;
+
+namespace {
+
+// Runs a poppler tool and gives its standard output.
+std::string poppler(const std::string& command)
+{
+    EXPECT_EQ(std::system((command + " >out.txt").c_str()), 0) << command;
+    return test::readBytes("out.txt");
+}
+
+}  // namespace
+
+TEST(ReportExport, ThePdfIsOneA4VectorDocumentWhoseTextCanBeExtracted)
+{
+    test::ScratchDirectory dir;
+    SectionData section = test::referenceSection();
+    section.title = "Trave \xE8 40x60";
+    const CalculationResults results = calculateResults("dati.txt", section);
+    test::writeBytes("report.pdf", reportPdf(results, ReportHeading{"Verdalix 9.9", "14/11/2023"}));
+    const std::string text = poppler("pdftotext report.pdf -");
+    for (const char* expected : {"Relazione di calcolo: dominio di interazione N-M", "Programma: Verdalix 9.9",
+                                 "File di input: dati.txt", "Titolo: Trave è 40x60", "Data: 14/11/2023", "1252.174",
+                                 "-4956.049", "581.534", "Nsd/Msd", "-5000", "M [kN*m]", "pagina 1 di 2"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_LT(text.find("1. Dati della sezione"), text.find("3. Nodi del dominio N-M"));
+    const std::string info = poppler("pdfinfo -f 1 -l 2 report.pdf");
+    EXPECT_NE(info.find("Page    1 size:  595 x 842 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  595 x 842 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    // pdfimages lists its two heading lines and no image.
+    const std::string images = poppler("pdfimages -list report.pdf");
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+}

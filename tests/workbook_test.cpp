@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "output/workbook.h"
+#include "reference_section.h"
+#include "test_support.h"
+#include "workbook_reader.h"
+
+using namespace verdalix;
+
+namespace {
+
+using test::WorkbookCell;
+
+std::string cellName(int column, int row)
+{
+    return std::string(1, static_cast<char>('A' + column)) + std::to_string(row);
+}
+
+// What each cell must hold: the program's values, the way a spreadsheet reads them.
+class ExpectedCells {
+public:
+    std::map<std::string, WorkbookCell> cells;
+
+    void text(const std::string& sheet, int column, int row, const std::string& value)
+    {
+        cells[sheet + "!" + cellName(column, row)] = WorkbookCell{'s', value, ""};
+    }
+    void number(const std::string& sheet, int column, int row, long double value, const char* format)
+    {
+        if (std::isnan(value))
+            return text(sheet, column, row, "Nan");
+        if (std::isinf(value))
+            return text(sheet, column, row, value < 0 ? "-Inf" : "+Inf");
+        m_numbers[sheet + "!" + cellName(column, row)] = static_cast<double>(value);
+        cells[sheet + "!" + cellName(column, row)] = WorkbookCell{'n', "", format};
+    }
+    // Typed numbers carry 16 significant digits.
+    void expectMatches(const test::WorkbookContent& read) const
+    {
+        for (const auto& [name, cell] : cells) {
+            const auto found = read.cells.find(name);
+            if (found == read.cells.end()) {
+                ADD_FAILURE() << "missing cell " << name;
+                continue;
+            }
+            EXPECT_EQ(found->second.kind, cell.kind) << name;
+            EXPECT_EQ(found->second.format, cell.format) << name;
+            if (cell.kind == 's') {
+                EXPECT_EQ(found->second.value, cell.value) << name;
+            } else {
+                const double expected = m_numbers.at(name);
+                double read = NAN;
+                const std::string& text = found->second.value;
+                std::from_chars(text.data(), text.data() + text.size(), read);
+                EXPECT_NEAR(read, expected, std::fabs(expected) * 1e-15) << name;
+            }
+        }
+        for (const auto& [name, cell] : read.cells)
+            EXPECT_TRUE(cells.count(name) == 1) << "unexpected cell " << name << ": " << cell.value;
+    }
+
+private:
+    std::map<std::string, double> m_numbers;
+};
+
+void headings(ExpectedCells& e, const std::string& sheet, int row, std::vector<std::string> titles)
+{
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        e.text(sheet, static_cast<int>(i), row, titles[i]);
+}
+
+std::string verdict(OutlineVerdict v)
+{
+    return v == OutlineVerdict::Inside ? "dentro" : v == OutlineVerdict::Outside ? "fuori" : "n.d.";
+}
+
+ExpectedCells expectedCells(const CalculationResults& r, const std::string& title)
+{
+    ExpectedCells e;
+    e.text("Dominio N-M", 0, 1, "Dominio N-M per il progetto: " + title);
+    headings(e, "Dominio N-M", 3, {"NODO", "Nrd [KN]", "Mrd [KN*m]", "x [mm]"});
+    for (int k = 1; k <= 12; ++k) {
+        e.number("Dominio N-M", 0, 3 + k, k, "General");
+        e.number("Dominio N-M", 1, 3 + k, r.domain.table.node(k).Nrd, "0.000");
+        e.number("Dominio N-M", 2, 3 + k, r.domain.table.node(k).Mrd, "0.000");
+        e.number("Dominio N-M", 3, 3 + k, r.domain.table.node(k).x, "0.000");
+    }
+    headings(e, "Dati", 1, {"Dato", "Valore", "Unità", "Significato"});
+    int row = 2;
+    for (const auto& value : kInputValues) {
+        headings(e, "Dati", row, {value.name, "", value.unit, value.meaning});
+        e.number("Dati", 1, row++, r.section.*value.field, "General");
+    }
+    headings(e, "Dati", ++row, {"Valore di progetto", "Valore", "Unità", "Significato"});
+    ++row;
+    for (const auto& value : kDesignValues) {
+        headings(e, "Dati", row, {value.name, "", value.unit, value.meaning});
+        e.number("Dati", 1, row++, r.domain.design.*value.field, "General");
+    }
+    const bool exact = r.points.front().exactOutline.has_value();
+    headings(e, "Verifiche", 1, {"Punto", "N [KN]", "M [KN*m]", "Limiti", "Contorno", "Utilizzo"});
+    if (exact)
+        headings(
+            e, "Verifiche", 1,
+            {"Punto", "N [KN]", "M [KN*m]", "Limiti", "Contorno", "Utilizzo", "Contorno esatto", "Utilizzo esatto"});
+    const auto factor = [&e](int column, int line, std::optional<long double> value) {
+        if (value)
+            e.number("Verifiche", column, line, *value, "0.000");
+        else
+            e.text("Verifiche", column, line, "n.d.");
+    };
+    row = 2;
+    for (const PointCheck& p : r.points) {
+        headings(e, "Verifiche", row, {p.label, "", "", p.withinLimits ? "dentro" : "fuori", verdict(p.outline)});
+        e.number("Verifiche", 1, row, p.N, "0.000");
+        e.number("Verifiche", 2, row, p.M, "0.000");
+        factor(5, row, p.utilisation);
+        if (exact) {
+            e.text("Verifiche", 6, row, verdict(*p.exactOutline));
+            factor(7, row, p.exactUtilisation);
+        }
+        ++row;
+    }
+    e.text("Verifiche", 0, ++row, "Avvertenze");
+    for (const std::string& warning : r.warnings)
+        e.text("Verifiche", 0, ++row, warning);
+    if (r.warnings.empty())
+        e.text("Verifiche", 0, ++row, "nessuna");
+    // Empty texts stand for cells left empty.
+    std::erase_if(e.cells, [](const auto& entry) { return entry.second.kind == 's' && entry.second.value.empty(); });
+    return e;
+}
+
+class Workbook : public testing::Test {
+protected:
+    test::ScratchDirectory dir;
+};
+
+}  // namespace
+
+TEST_F(Workbook, EveryCellReadsBackAsTheProgramComputedIt)
+{
+    SectionData section = test::referenceSection();
+    section.title = "Trave \xE8 40x60";  // Windows-1252
+    section.eps_cu = -0.003L;            // one warning at least
+    const CalculationResults results = calculateResults("dati.txt", section);
+    ASSERT_FALSE(results.warnings.empty());
+    writeWorkbook(results, "w.xlsx");
+    const test::WorkbookContent read = test::readWorkbook("w.xlsx");
+    EXPECT_EQ(read.sheets, (std::vector<std::string>{"Dominio N-M", "Dati", "Verifiche"}));
+    expectedCells(results, "Trave è 40x60").expectMatches(read);
+}
+
+TEST_F(Workbook, NonFiniteValuesAreTextsAndExactColumnsAppearWithAnExactOutline)
+{
+    CalculationResults results;
+    results.section.title = "Perch\xC3\xA9";
+    results.domain.table.node(1).Nrd = NAN;
+    results.domain.table.node(2).Mrd = INFINITY;
+    results.domain.table.node(3).x = -INFINITY;
+    results.domain.design.fyd = NAN;
+    PointCheck point;
+    point.label = "comb. 1";
+    point.N = -INFINITY;
+    point.exactOutline = OutlineVerdict::Outside;
+    point.exactUtilisation = 1.25L;
+    results.points.push_back(point);
+    writeWorkbook(results, "w.xlsx");
+    const test::WorkbookContent read = test::readWorkbook("w.xlsx");
+    EXPECT_EQ(read.cells.at("Dominio N-M!B4"), (WorkbookCell{'s', "Nan", ""}));
+    EXPECT_EQ(read.cells.at("Dominio N-M!C5"), (WorkbookCell{'s', "+Inf", ""}));
+    EXPECT_EQ(read.cells.at("Dominio N-M!D6"), (WorkbookCell{'s', "-Inf", ""}));
+    EXPECT_EQ(read.cells.at("Verifiche!H2"), (WorkbookCell{'n', "1.25", "0.000"}));
+    expectedCells(results, "Perché").expectMatches(read);
+}
+
+// The reference section's node 1: (1200 + 2000) * 450 / 1.15 N = 1252.173913043478 kN.
+TEST_F(Workbook, NumbersKeepTheDecimalPointUnderAnItalianLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "it_IT.UTF-8"), nullptr) << "scripts/install-deps test makes it_IT.UTF-8";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.3f", 1252.174);
+    EXPECT_STREQ(probe, "1252,174");
+    writeWorkbook(calculateResults("dati.txt", test::referenceSection()), "w.xlsx");
+    std::snprintf(probe, sizeof probe, "%.3f", 1252.174);
+    EXPECT_STREQ(probe, "1252,174") << "the locale comes back";
+    std::setlocale(LC_ALL, previous.c_str());
+    const test::WorkbookContent read = test::readWorkbook("w.xlsx");
+    EXPECT_EQ(read.cells.at("Dominio N-M!B4"), (WorkbookCell{'n', "1252.173913043478", "0.000"}));
+}
+
+TEST_F(Workbook, AFolderInTheWayIsAccessDenied)
+{
+    std::filesystem::create_directory("w.xlsx");
+    const CalculationResults results = calculateResults("dati.txt", test::referenceSection());
+    EXPECT_EQ(test::runErrorOf([&] { writeWorkbook(results, "w.xlsx"); }), "Access denied");
+    EXPECT_EQ(test::runErrorOf([&] { writeWorkbook(results, "nowhere/w.xlsx"); }), "Path not found");
+}
+
+TEST(SuggestedFileName, IsTheInputFilesNameWithoutFolderAndSuffix)
+{
+    EXPECT_EQ(suggestedFileName("sezione.txt", ".pdf"), "sezione.pdf");
+    EXPECT_EQ(suggestedFileName("dati/trave.v2.txt", ".xlsx"), "trave.v2.xlsx");
+    EXPECT_EQ(suggestedFileName("sezione", ".png"), "sezione.png");
+    EXPECT_EQ(suggestedFileName("", ".pdf"), "dominio.pdf");
+    EXPECT_EQ(suggestedFileName("dati/", ".pdf"), "dominio.pdf");
+}

@@ -1,0 +1,91 @@
+#include "ui/export_menu.h"
+
+#include <QImage>
+
+#include "app/command_line.h"
+#include "output/calculation_results.h"
+#include "output/workbook.h"
+#include "runtime/handler_guard.h"
+#include "runtime/run_error.h"
+#include "ui/picture_export.h"
+#include "ui/report_export.h"
+
+namespace verdalix {
+
+ExportMenu::ExportMenu(Dialogs& dialogs, LoadedSectionSource source, QWidget* parent)
+    : QMenu(parent), m_dialogs(dialogs), m_source(std::move(source))
+{
+    setObjectName(QStringLiteral("ExportMenu"));
+    m_reportEntry = addAction(QString::fromUtf8(kSaveReportEntry), this, [this] { saveReport(); });
+    m_reportEntry->setObjectName(QStringLiteral("SaveReport"));
+    m_workbookEntry = addAction(QString::fromUtf8(kExportWorkbookEntry), this, [this] { exportWorkbook(); });
+    m_workbookEntry->setObjectName(QStringLiteral("ExportWorkbook"));
+}
+
+void ExportMenu::addPictureEntry(std::function<const QImage*()> picture)
+{
+    m_picture = std::move(picture);
+    m_pictureEntry = new QAction(QString::fromUtf8(kSavePictureEntry), this);
+    m_pictureEntry->setObjectName(QStringLiteral("SavePicture"));
+    connect(m_pictureEntry, &QAction::triggered, this, [this] { savePicture(); });
+    insertAction(m_reportEntry, m_pictureEntry);
+}
+
+void ExportMenu::showAt(const QPoint& globalPosition)
+{
+    const bool loaded = m_source && m_source().has_value();
+    m_reportEntry->setEnabled(loaded);
+    m_workbookEntry->setEnabled(loaded);
+    if (m_pictureEntry != nullptr) {
+        const QImage* picture = m_picture ? m_picture() : nullptr;
+        m_pictureEntry->setEnabled(picture != nullptr && !picture->isNull());
+    }
+    popup(globalPosition);
+}
+
+std::string ExportMenu::suggested(const char* suffix) const
+{
+    const std::optional<LoadedSection> loaded = m_source ? m_source() : std::nullopt;
+    return suggestedFileName(loaded ? loaded->inputFile : std::string(), suffix);
+}
+
+void ExportMenu::saveReport()
+{
+    runGuarded(m_dialogs, [this] {
+        const std::optional<LoadedSection> loaded = m_source ? m_source() : std::nullopt;
+        if (!loaded)
+            return;
+        const std::optional<std::string> file =
+            m_dialogs.saveFileName("Salva relazione di calcolo (PDF)", suggested(".pdf"), "PDF (*.pdf)");
+        if (file)
+            exportReport(calculateResults(loaded->inputFile, loaded->section), *file);
+    });
+}
+
+void ExportMenu::exportWorkbook()
+{
+    runGuarded(m_dialogs, [this] {
+        const std::optional<LoadedSection> loaded = m_source ? m_source() : std::nullopt;
+        if (!loaded)
+            return;
+        const std::optional<std::string> file = m_dialogs.saveFileName(
+            "Esporta cartella di lavoro (.xlsx)", suggested(".xlsx"), "Cartella di lavoro di Excel (*.xlsx)");
+        if (file)
+            writeWorkbook(calculateResults(loaded->inputFile, loaded->section), *file);
+    });
+}
+
+void ExportMenu::savePicture()
+{
+    runGuarded(m_dialogs, [this] {
+        const QImage* picture = m_picture ? m_picture() : nullptr;
+        if (picture == nullptr || picture->isNull())
+            return;
+        const std::optional<std::string> file = m_dialogs.saveFileName(
+            "Salva immagine", suggested(".png"), "Immagini (*.png *.jpg *.bmp *.ppm);;Tutti i file (*)");
+        if (file)
+            savePictureFile(*picture, *file);
+    });
+}
+
+}  // namespace verdalix

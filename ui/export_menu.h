@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMenu>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "analysis/section_data.h"
+#include "runtime/dialogs.h"
+
+class QImage;
+
+namespace verdalix {
+
+// The section data of the last good load and the name of its input file: reports and
+// workbooks are made from these alone, so they never mix two files.
+struct LoadedSection {
+    std::string inputFile;
+    SectionData section;
+};
+
+using LoadedSectionSource = std::function<std::optional<LoadedSection>()>;
+
+inline constexpr const char* kSavePictureEntry = "Salva immagine...";
+inline constexpr const char* kSaveReportEntry = "Salva relazione di calcolo (PDF)...";
+inline constexpr const char* kExportWorkbookEntry = "Esporta cartella di lavoro (.xlsx)...";
+
+// A window's context menu: the report and the workbook, computed afresh from the
+// source when chosen, and for a plot window its kept picture first. Each entry asks
+// for the file through the dialogs seam; a failed write shows the error box.
+class ExportMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    ExportMenu(Dialogs& dialogs, LoadedSectionSource source, QWidget* parent);
+
+    void setSource(LoadedSectionSource source) { m_source = std::move(source); }
+    // Adds "Salva immagine..." at the top, for the picture that returns (none: disabled).
+    void addPictureEntry(std::function<const QImage*()> picture);
+    // Enables the entries that have something to save, then shows the menu.
+    void showAt(const QPoint& globalPosition);
+
+private:
+    void saveReport();
+    void exportWorkbook();
+    void savePicture();
+    std::string suggested(const char* suffix) const;
+
+    Dialogs& m_dialogs;
+    LoadedSectionSource m_source;
+    std::function<const QImage*()> m_picture;
+    QAction* m_pictureEntry = nullptr;
+    QAction* m_reportEntry = nullptr;
+    QAction* m_workbookEntry = nullptr;
+};
+
+}  // namespace verdalix

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "output/calculation_results.h"
+#include "plot/report_plan.h"
+
+namespace verdalix {
+
+// This program's name and version, and the date of SOURCE_DATE_EPOCH or today.
+ReportHeading reportHeading();
+
+// The report as PDF bytes: A4, vector, its text set in Liberation Sans, selectable
+// and extractable; planned with the PDF's own font metrics. Needs a QGuiApplication.
+std::string reportPdf(const CalculationResults& results, const ReportHeading& heading);
+
+// Writes the report at path; a failure throws RunError with the run-time message.
+void exportReport(const CalculationResults& results, const std::string& path);
+
+}  // namespace verdalix
