@@ -9,7 +9,7 @@
 namespace verdalix {
 namespace {
 
-enum Option { kBatch = 1000, kPng, kSize, kHelp, kVersion };
+enum Option { kBatch = 1000, kPng, kSize, kHelp, kVersion, kSchedule, kResults, kXlsx };
 
 bool parseSize(const std::string& text, int& width, int& height)
 {
@@ -50,7 +50,8 @@ bool isCommandLineRun(const std::vector<std::string>& args)
     for (const std::string& arg : args) {
         if (arg == "--")
             return false;
-        if (arg == "-h" || namesOption(arg, "--batch") || namesOption(arg, "--help") || namesOption(arg, "--version"))
+        if (arg == "-h" || namesOption(arg, "--batch") || namesOption(arg, "--schedule") ||
+            namesOption(arg, "--help") || namesOption(arg, "--version"))
             return true;
     }
     return false;
@@ -59,9 +60,15 @@ bool isCommandLineRun(const std::vector<std::string>& args)
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     static const option kOptions[] = {
-        {"batch", optional_argument, nullptr, kBatch}, {"png", required_argument, nullptr, kPng},
-        {"size", required_argument, nullptr, kSize},   {"help", no_argument, nullptr, kHelp},
-        {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+        {"batch", optional_argument, nullptr, kBatch},
+        {"png", required_argument, nullptr, kPng},
+        {"size", required_argument, nullptr, kSize},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
+        {"schedule", required_argument, nullptr, kSchedule},
+        {"results", required_argument, nullptr, kResults},
+        {"xlsx", required_argument, nullptr, kXlsx},
+        {nullptr, 0, nullptr, 0},
     };
     std::vector<std::string> storage{"verdalix"};
     storage.insert(storage.end(), args.begin(), args.end());
@@ -75,6 +82,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     bool version = false;
     bool batch = false;
     std::optional<std::string> sizeText;
+    std::optional<std::string> scheduleFile;
+    std::optional<std::string> resultsFile;
+    std::optional<std::string> workbookFile;
     std::vector<std::string> files;
     std::string error;
     const auto fail = [&error](std::string message) {
@@ -110,6 +120,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         case kSize:
             once(sizeText, "--size");
             break;
+        case kSchedule:
+            once(scheduleFile, "--schedule");
+            break;
+        case kResults:
+            once(resultsFile, "--results");
+            break;
+        case kXlsx:
+            once(workbookFile, "--xlsx");
+            break;
         case 'h':
         case kHelp:
             help = true;
@@ -132,12 +151,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         line.kind = CommandKind::Help;
         return line;
     }
-    if (error.empty() && version && (batch || !files.empty() || line.batch.pngFile || sizeText))
+    if (error.empty() && version &&
+        (batch || !files.empty() || line.batch.pngFile || sizeText || scheduleFile || resultsFile || workbookFile))
         fail("--version non va con altre opzioni");
     if (error.empty() && version) {
         line.kind = CommandKind::Version;
         return line;
     }
+    if (error.empty() && scheduleFile) {
+        if (batch)
+            fail("--schedule non va con --batch");
+        else if (line.batch.pngFile || sizeText)
+            fail("--png e --size non vanno con --schedule");
+        else if (!files.empty())
+            fail("un solo file di input, non anche " + files.front());
+        else if (!resultsFile)
+            fail("--schedule richiede --results FILE");
+        if (error.empty()) {
+            line.kind = CommandKind::Schedule;
+            line.schedule = {*scheduleFile, *resultsFile, workbookFile};
+            return line;
+        }
+    }
+    if (error.empty() && resultsFile)
+        fail("--results va con --schedule");
+    if (error.empty() && workbookFile)
+        fail("--xlsx va con --schedule");
     if (error.empty() && !batch)
         fail("manca l'opzione --batch");
     if (error.empty() && files.empty())
@@ -209,6 +248,8 @@ std::string usageText()
 {
     return "Uso: verdalix [FILE]                  apre la finestra principale (con FILE già indicato)\n"
            "     verdalix --batch FILE [OPZIONI]  esegue i tre passi su FILE senza finestre\n"
+           "     verdalix --schedule TABELLA --results RISULTATI [--xlsx CARTELLA]\n"
+           "                                      verifica ogni riga di una tabella di sezioni\n"
            "     verdalix --help | --version\n"
            "\n"
            "Opzioni, in qualsiasi ordine, come --opzione VALORE o --opzione=VALORE; \"--\" termina\n"
@@ -217,11 +258,19 @@ std::string usageText()
            "  --png IMMAGINE    disegna il dominio nell'immagine; il formato segue il suffisso\n"
            "                    (png, jpg, bmp, ppm, ...)\n"
            "  --size LxA        larghezza e altezza dell'immagine in pixel (1920x1080)\n"
+           "  --schedule TABELLA\n"
+           "                    la tabella delle sezioni (CSV), una verifica per riga; colonne\n"
+           "                    b, H, c1, c2, As1, As2, fyk, Rck, Nsd, Msd e, se servono, title,\n"
+           "                    eps_cu, eps_su, alpha_c (-0.0035, 0.01, 0.85 se mancano)\n"
+           "  --results FILE    con --schedule: la tabella dei risultati (CSV con \";\")\n"
+           "  --xlsx FILE       con --schedule: la stessa tabella come cartella di lavoro Excel\n"
            "  -h, --help        mostra questo aiuto\n"
            "  --version         mostra la versione\n"
            "\n"
            "Stato di uscita del modo batch: 0 punto entro i limiti della pre-verifica,\n"
-           "1 punto fuori dai limiti, 2 errore.\n";
+           "1 punto fuori dai limiti, 2 errore.\n"
+           "Stato di uscita del modo tabella: 0 ogni riga entro i limiti e il contorno del\n"
+           "dominio, 1 qualche riga fuori o n.d., 2 errore del lancio o di una riga.\n";
 }
 
 std::string noDisplayText()

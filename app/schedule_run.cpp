@@ -1,0 +1,544 @@
+#include "app/schedule_run.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <ostream>
+#include <thread>
+
+#include "analysis/assumption_checks.h"
+#include "analysis/domain.h"
+#include "analysis/point_check.h"
+#include "app/batch.h"
+#include "app/workflow.h"
+#include "output/number_field.h"
+#include "runtime/file_io.h"
+#include "runtime/file_writer.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+// Rows go through the run in blocks: big enough that handing one on costs little
+// beside its rows, few enough that memory stays small whatever the file's length.
+constexpr std::size_t kBlockRows = 512;
+constexpr std::size_t kBlockSlots = 8;
+constexpr std::size_t kWorkers = 2;
+
+const char* const kNotDeterminable = "n.d.";
+
+void appendUtilisation(std::string& out, long double value)
+{
+    // to_chars with a precision is printf's %.*Lg in the C locale.
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
+    out.append(buffer, error == std::errc{} ? end : buffer);
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+struct Block {
+    std::size_t sequence = 0;
+    std::size_t count = 0;
+    std::vector<ScheduleRecord> records = std::vector<ScheduleRecord>(kBlockRows);
+    std::vector<ScheduleRowResult> results = std::vector<ScheduleRowResult>(kBlockRows);
+    std::string text;
+    std::vector<WorkbookCell> cells;  // count rows of cellsPerRow, when a workbook is written
+    ScheduleCounts counts;
+};
+
+// Hands blocks from the reader to the workers and, in the order they were read, to the
+// writer; the first failure anywhere stops every thread.
+class BlockPipeline {
+public:
+    BlockPipeline()
+    {
+        for (std::size_t i = 0; i < kBlockSlots; ++i) {
+            m_storage.push_back(std::make_unique<Block>());
+            m_free.push_back(m_storage.back().get());
+        }
+    }
+
+    Block* freeBlock()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopped || !m_free.empty(); });
+        if (m_stopped)
+            return nullptr;
+        Block* block = m_free.back();
+        m_free.pop_back();
+        return block;
+    }
+
+    void submit(Block* block)
+    {
+        const std::lock_guard lock(m_mutex);
+        block->sequence = m_submitted++;
+        m_pending.push_back(block);
+        m_changed.notify_all();
+    }
+
+    void inputDone(Block* unused)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (unused != nullptr)
+            m_free.push_back(unused);
+        m_inputDone = true;
+        m_changed.notify_all();
+    }
+
+    // The next block to compute; nullptr when there is none left or the run stopped.
+    Block* blockToCompute()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopped || !m_pending.empty() || m_inputDone; });
+        if (m_stopped || m_pending.empty())
+            return nullptr;
+        Block* block = m_pending.front();
+        m_pending.pop_front();
+        return block;
+    }
+
+    void computed(Block* block)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_computed.emplace(block->sequence, block);
+        m_changed.notify_all();
+    }
+
+    // The next block in reading order once it is computed; nullptr at the end.
+    Block* blockToWrite()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] {
+            return m_stopped || m_computed.count(m_written) != 0 || (m_inputDone && m_written == m_submitted);
+        });
+        const auto found = m_computed.find(m_written);
+        if (m_stopped || found == m_computed.end())
+            return nullptr;
+        Block* block = found->second;
+        m_computed.erase(found);
+        ++m_written;
+        return block;
+    }
+
+    void written(Block* block)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_free.push_back(block);
+        m_changed.notify_all();
+    }
+
+    void fail(std::exception_ptr failure)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_failure)
+            m_failure = std::move(failure);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+    void rethrowFailure()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::unique_ptr<Block>> m_storage;
+    std::vector<Block*> m_free;
+    std::deque<Block*> m_pending;
+    std::map<std::size_t, Block*> m_computed;
+    std::size_t m_submitted = 0;
+    std::size_t m_written = 0;
+    bool m_inputDone = false;
+    bool m_stopped = false;
+    std::exception_ptr m_failure;
+};
+
+// Runs body on a thread of its own; a failure in it stops the pipeline.
+class PipelineThread {
+public:
+    template <typename Body>
+    PipelineThread(BlockPipeline& pipeline, Body body)
+        : m_thread([&pipeline, body]() mutable {
+              try {
+                  body();
+              } catch (...) {
+                  pipeline.fail(std::current_exception());
+              }
+          })
+    {
+    }
+    ~PipelineThread() { m_thread.join(); }
+    PipelineThread(const PipelineThread&) = delete;
+    PipelineThread& operator=(const PipelineThread&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
+// The line that counts the rows written, on a terminal, once the run has lasted a second.
+class ProgressLine {
+public:
+    ProgressLine(std::ostream& err, bool enabled) : m_err(err), m_enabled(enabled) {}
+
+    void update(long long rows)
+    {
+        if (!m_enabled)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_start < std::chrono::seconds(1) || now - m_shown < std::chrono::milliseconds(200))
+            return;
+        m_shown = now;
+        const std::string text = "verdalix: " + std::to_string(rows) + " righe";
+        m_err << '\r' << text << std::flush;
+        m_width = text.size();
+    }
+
+    void clear()
+    {
+        if (m_width > 0)
+            m_err << '\r' << std::string(m_width, ' ') << '\r' << std::flush;
+        m_width = 0;
+    }
+
+private:
+    std::ostream& m_err;
+    bool m_enabled;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_shown{};
+    std::size_t m_width = 0;
+};
+
+ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, bool progress)
+{
+    for (const std::optional<std::string>& output : {std::optional(options.resultsFile), options.workbookFile}) {
+        if (output && sameFile(options.inputFile, *output))
+            throw RunError("è lo stesso file della tabella " + options.inputFile, *output);
+    }
+    if (options.workbookFile && sameFile(options.resultsFile, *options.workbookFile))
+        throw RunError("è lo stesso file dei risultati " + options.resultsFile, *options.workbookFile);
+
+    FileReader input(options.inputFile);
+    if (!input.isOpen())
+        throw RunError(texts::kFileMissing, options.inputFile);
+    // Errors of the reading itself say only where in the file they are.
+    const auto placed = [&options](const RunError& error) {
+        return error.file().empty() ? error.inFile(options.inputFile) : error;
+    };
+    std::optional<ScheduleReader> reader;
+    try {
+        reader.emplace([&input](char* dest, std::size_t capacity) { return input.read(dest, capacity); });
+    } catch (const RunError& error) {
+        throw placed(error);
+    }
+    const ScheduleHeader& header = reader->header();
+
+    FileWriter results(options.resultsFile);
+    results.write(scheduleResultsHeader(header));
+    std::optional<ScheduleWorkbook> workbook;
+    std::vector<std::string> workbookHeader = header.names;
+    for (std::string& column : scheduleResultColumns())
+        workbookHeader.push_back(std::move(column));
+    const std::size_t cellsPerRow = workbookHeader.size();
+    if (options.workbookFile)
+        workbook.emplace(*options.workbookFile, std::move(workbookHeader));
+
+    ScheduleCounts total;
+    ProgressLine progressLine(err, progress);
+    BlockPipeline pipeline;
+    {
+        const auto compute = [&pipeline, &header, &workbook, cellsPerRow] {
+            std::vector<WorkbookCell> rowCells;
+            while (Block* block = pipeline.blockToCompute()) {
+                block->text.clear();
+                block->cells.clear();
+                block->counts = {};
+                for (std::size_t i = 0; i < block->count; ++i) {
+                    ScheduleRowResult& row = block->results[i];
+                    row = checkScheduleRow(header, block->records[i]);
+                    block->counts.add(row.outcome);
+                    appendScheduleResultsLine(block->text, header, block->records[i], row);
+                    if (workbook) {
+                        scheduleWorkbookCells(header, block->records[i], row, rowCells);
+                        rowCells.resize(cellsPerRow);
+                        block->cells.insert(block->cells.end(), rowCells.begin(), rowCells.end());
+                    }
+                }
+                pipeline.computed(block);
+            }
+        };
+        const auto write = [&pipeline, &results, &workbook, &total, &progressLine, cellsPerRow] {
+            while (Block* block = pipeline.blockToWrite()) {
+                results.write(block->text);
+                if (workbook) {
+                    for (std::size_t i = 0; i < block->count; ++i)
+                        workbook->addRow(std::span(block->cells).subspan(i * cellsPerRow, cellsPerRow));
+                }
+                total.add(block->counts);
+                progressLine.update(total.rows);
+                pipeline.written(block);
+            }
+        };
+        std::vector<std::unique_ptr<PipelineThread>> threads;
+        threads.push_back(std::make_unique<PipelineThread>(pipeline, write));
+        for (std::size_t i = 0; i < kWorkers; ++i)
+            threads.push_back(std::make_unique<PipelineThread>(pipeline, compute));
+        try {
+            while (Block* block = pipeline.freeBlock()) {
+                block->count = 0;
+                try {
+                    while (block->count < kBlockRows && reader->next(block->records[block->count]))
+                        ++block->count;
+                } catch (const RunError& error) {
+                    throw placed(error);
+                }
+                if (block->count == 0) {
+                    pipeline.inputDone(block);
+                    break;
+                }
+                pipeline.submit(block);
+                if (block->count < kBlockRows) {
+                    pipeline.inputDone(nullptr);
+                    break;
+                }
+            }
+        } catch (...) {
+            pipeline.fail(std::current_exception());
+        }
+        threads.clear();  // joins them
+    }
+    progressLine.clear();
+    pipeline.rethrowFailure();
+
+    results.close();
+    if (workbook)
+        workbook->close();
+    try {
+        input.close();
+    } catch (const RunError& error) {
+        throw placed(error);
+    }
+    return total;
+}
+
+}  // namespace
+
+ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record)
+{
+    ScheduleRowResult row;
+    SectionData section;
+    row.error = readScheduleSection(header, record, section);
+    if (!row.error.empty())
+        return row;
+    try {
+        const DomainResult domain = ComputeDomain(section);
+        const PointCheck check = checkPoint({}, section.Nsd, section.Msd, domain.table);
+        row.withinLimits = check.withinLimits;
+        row.outline = check.outline;
+        row.utilisation = check.utilisation;
+        for (int k = 1; k <= kNodeCount; ++k)
+            row.nodes[static_cast<std::size_t>(k - 1)] = {domain.table.node(k).Nrd, domain.table.node(k).Mrd};
+        for (const std::string& warning : assumptionWarnings(section, domain)) {
+            if (!row.warnings.empty())
+                row.warnings += " | ";
+            row.warnings += warning;
+        }
+        if (check.outline == OutlineVerdict::NotDeterminable)
+            row.outcome = RowOutcome::NotDeterminable;
+        else
+            row.outcome = check.accepted() ? RowOutcome::Inside : RowOutcome::Outside;
+    } catch (const RunError& error) {
+        row = ScheduleRowResult{};
+        row.error = error.what();
+    }
+    return row;
+}
+
+void appendScheduleCsvField(std::string& out, std::string_view field)
+{
+    if (field.find_first_of(";\"\r\n") == std::string_view::npos) {
+        out.append(field);
+        return;
+    }
+    out.push_back('"');
+    for (const char c : field) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+std::vector<std::string> scheduleResultColumns()
+{
+    std::vector<std::string> columns{"LIMITI", "CONTORNO", "UTILIZZO"};
+    for (int k = 1; k <= kNodeCount; ++k) {
+        columns.push_back("N" + std::to_string(k));
+        columns.push_back("M" + std::to_string(k));
+    }
+    columns.emplace_back("AVVISI");
+    columns.emplace_back("ERRORE");
+    return columns;
+}
+
+std::string scheduleResultsHeader(const ScheduleHeader& header)
+{
+    std::string line;
+    for (const std::string& name : header.names) {
+        appendScheduleCsvField(line, name);
+        line.push_back(';');
+    }
+    const std::vector<std::string> columns = scheduleResultColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        line += columns[i];
+        line.push_back(i + 1 < columns.size() ? ';' : '\n');
+    }
+    return line;
+}
+
+void appendScheduleResultsLine(std::string& out, const ScheduleHeader& header, const ScheduleRecord& record,
+                               const ScheduleRowResult& row)
+{
+    for (std::size_t i = 0; i < header.names.size(); ++i) {
+        if (i < record.fields.size())
+            appendScheduleCsvField(out, record.fields[i]);
+        out.push_back(';');
+    }
+    if (row.outcome == RowOutcome::Failed) {
+        // LIMITI, CONTORNO, UTILIZZO, 24 node values and AVVISI stay empty.
+        out.append(3 + 2 * kNodeCount + 1, ';');
+        appendScheduleCsvField(out, row.error);
+        out.push_back('\n');
+        return;
+    }
+    out += verdictText(row.withinLimits);
+    out.push_back(';');
+    out += verdictText(row.outline);
+    out.push_back(';');
+    if (row.utilisation)
+        appendUtilisation(out, *row.utilisation);
+    else
+        out += kNotDeterminable;
+    for (const OutlinePoint& node : row.nodes) {
+        out.push_back(';');
+        out += fixedThreeDecimals(node.N);
+        out.push_back(';');
+        out += fixedThreeDecimals(node.M);
+    }
+    out.push_back(';');
+    appendScheduleCsvField(out, row.warnings);
+    out += ";\n";
+}
+
+void scheduleWorkbookCells(const ScheduleHeader& header, const ScheduleRecord& record, const ScheduleRowResult& row,
+                           std::vector<WorkbookCell>& cells)
+{
+    cells.clear();
+    for (std::size_t i = 0; i < header.names.size(); ++i) {
+        const std::string_view field = i < record.fields.size() ? std::string_view(record.fields[i]) : "";
+        bool numeric = false;
+        for (std::size_t k = 1; k < kScheduleColumnCount; ++k)
+            numeric = numeric || header.index[k] == i;
+        const std::optional<long double> value =
+            numeric ? parseScheduleNumber(field, header.separator) : std::optional<long double>();
+        if (value && std::isfinite(*value))
+            cells.push_back(WorkbookCell::numberCell(static_cast<double>(*value)));
+        else
+            cells.push_back(WorkbookCell::textCell(field));
+    }
+    if (row.outcome == RowOutcome::Failed) {
+        cells.resize(cells.size() + 3 + 2 * kNodeCount + 1);
+        cells.push_back(WorkbookCell::textCell(row.error));
+        return;
+    }
+    cells.push_back(WorkbookCell::textCell(verdictText(row.withinLimits)));
+    cells.push_back(WorkbookCell::textCell(verdictText(row.outline)));
+    cells.push_back(row.utilisation ? WorkbookCell::numberCell(static_cast<double>(*row.utilisation))
+                                    : WorkbookCell::textCell(kNotDeterminable));
+    for (const OutlinePoint& node : row.nodes) {
+        cells.push_back(WorkbookCell::numberCell(static_cast<double>(node.N), WorkbookCell::Kind::ThreeDecimals));
+        cells.push_back(WorkbookCell::numberCell(static_cast<double>(node.M), WorkbookCell::Kind::ThreeDecimals));
+    }
+    cells.push_back(WorkbookCell::textCell(row.warnings));
+    cells.push_back(WorkbookCell::textCell({}));
+}
+
+void ScheduleCounts::add(RowOutcome outcome)
+{
+    ++rows;
+    switch (outcome) {
+    case RowOutcome::Inside:
+        ++inside;
+        break;
+    case RowOutcome::Outside:
+        ++outside;
+        break;
+    case RowOutcome::NotDeterminable:
+        ++notDeterminable;
+        break;
+    case RowOutcome::Failed:
+        ++failed;
+        break;
+    }
+}
+
+void ScheduleCounts::add(const ScheduleCounts& other)
+{
+    rows += other.rows;
+    inside += other.inside;
+    outside += other.outside;
+    notDeterminable += other.notDeterminable;
+    failed += other.failed;
+}
+
+std::string scheduleSummary(const ScheduleCounts& counts)
+{
+    return std::to_string(counts.rows) + (counts.rows == 1 ? " riga: " : " righe: ") + std::to_string(counts.inside) +
+           " dentro, " + std::to_string(counts.outside) + " fuori, " + std::to_string(counts.notDeterminable) +
+           " n.d., " + std::to_string(counts.failed) + (counts.failed == 1 ? " errore" : " errori");
+}
+
+int scheduleStatus(const ScheduleCounts& counts)
+{
+    if (counts.failed > 0)
+        return kBatchFailed;
+    return counts.outside > 0 || counts.notDeterminable > 0 ? kBatchOutside : kBatchInside;
+}
+
+int runSchedule(const ScheduleOptions& options, std::ostream& err, bool progress)
+{
+    try {
+        const ScheduleCounts counts = checkSchedule(options, err, progress);
+        err << scheduleSummary(counts) << '\n';
+        return scheduleStatus(counts);
+    } catch (const RunError& error) {
+        err << batchErrorText(error.what(), error.file(), error.line());
+    } catch (const std::bad_alloc&) {
+        err << batchErrorText(messages::kOutOfMemory);
+    } catch (const std::exception& error) {
+        err << batchErrorText(error.what());
+    }
+    return kBatchFailed;
+}
+
+}  // namespace verdalix

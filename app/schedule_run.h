@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/outline_check.h"
+#include "app/command_line.h"
+#include "app/schedule_reader.h"
+#include "output/schedule_workbook.h"
+
+namespace verdalix {
+
+enum class RowOutcome { Inside, Outside, NotDeterminable, Failed };
+
+// The check of one schedule row: the pre-check's limits, the outline verdict and the
+// utilisation of its design point, the 12 nodes and the warnings; or, for a row that
+// cannot be read or computed, only its error.
+struct ScheduleRowResult {
+    RowOutcome outcome = RowOutcome::Failed;
+    bool withinLimits = false;
+    OutlineVerdict outline = OutlineVerdict::NotDeterminable;
+    std::optional<long double> utilisation;
+    std::array<OutlinePoint, kNodeCount> nodes{};  // Nrd, Mrd of nodes 1..12
+    std::string warnings;                          // joined with " | "
+    std::string error;                             // Failed only
+};
+
+// Inside: within the limits and the outline. NotDeterminable: the outline verdict is
+// "n.d." (the utilisation's "n.d." does not count). Outside otherwise.
+ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record);
+
+// Appends a field of the results file: as it is, or between quotes with every quote
+// doubled when it holds ";", a quote, CR or LF.
+void appendScheduleCsvField(std::string& out, std::string_view field);
+
+// The results file's header line: the input's column names, then
+// LIMITI;CONTORNO;UTILIZZO;N1;M1;...;N12;M12;AVVISI;ERRORE, and LF.
+std::string scheduleResultsHeader(const ScheduleHeader& header);
+
+// The names of the columns after the input's own.
+std::vector<std::string> scheduleResultColumns();
+
+// One line of the results file: the record's fields as read (as many as the header has),
+// then the result cells (empty for a failed row but ERRORE), and LF. The utilisation is
+// written as printf's "%.10Lg" in the C locale, the nodes in the number field's text
+// without padding.
+void appendScheduleResultsLine(std::string& out, const ScheduleHeader& header, const ScheduleRecord& record,
+                               const ScheduleRowResult& row);
+
+// The same row as workbook cells, pointing into record and row: the known numeric
+// columns that read as finite numbers, the utilisation and the nodes typed as numbers.
+void scheduleWorkbookCells(const ScheduleHeader& header, const ScheduleRecord& record, const ScheduleRowResult& row,
+                           std::vector<WorkbookCell>& cells);
+
+struct ScheduleCounts {
+    long long rows = 0;
+    long long inside = 0;
+    long long outside = 0;
+    long long notDeterminable = 0;
+    long long failed = 0;
+
+    void add(RowOutcome outcome);
+    void add(const ScheduleCounts& other);
+};
+
+// "1204 righe: 1188 dentro, 12 fuori, 2 n.d., 2 errori".
+std::string scheduleSummary(const ScheduleCounts& counts);
+
+// 0 every row inside, 1 any row outside or n.d., 2 any failed row.
+int scheduleStatus(const ScheduleCounts& counts);
+
+// Checks every row of options.inputFile, writes the results file (and the workbook when
+// asked for) and the summary line to err. A failure of the run (a file that cannot be
+// read or written, a missing column, an unclosed quote) goes to err as
+// "verdalix: FILE:LINE: message." and gives status 2. With progress, a line on err
+// counts the rows while a run lasts longer than a second.
+int runSchedule(const ScheduleOptions& options, std::ostream& err, bool progress);
+
+}  // namespace verdalix
