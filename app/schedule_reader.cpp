@@ -118,67 +118,79 @@ int ScheduleReader::peek()
     return static_cast<unsigned char>(m_buffer[m_position]);
 }
 
+// Appends the bytes before the next a, b or c to field and takes that byte too; returns
+// it, or kEnd. Runs of plain text are copied whole rather than byte by byte.
+int ScheduleReader::takeUntil(std::string& field, char a, char b, char c)
+{
+    for (;;) {
+        if (m_position == m_end && !fill())
+            return kEnd;
+        const char* const begin = m_buffer.data() + m_position;
+        const char* const end = m_buffer.data() + m_end;
+        const char* stop = begin;
+        while (stop != end && *stop != a && *stop != b && *stop != c)
+            ++stop;
+        const auto length = static_cast<std::size_t>(stop - begin);
+        countRecordBytes(length + (stop != end ? 1 : 0));
+        field.append(begin, length);
+        m_position += length;
+        if (stop != end) {
+            ++m_position;
+            return static_cast<unsigned char>(*stop);
+        }
+    }
+}
+
+void ScheduleReader::countRecordBytes(std::size_t bytes)
+{
+    m_recordBytes += bytes;
+    if (m_recordBytes > kMaxScheduleRecordBytes)
+        throw RunError("riga di oltre 1 MiB", {}, m_recordLine);
+}
+
 // One record as RFC 4180 reads it; false when the input ended before it began.
 bool ScheduleReader::readRecord(ScheduleRecord& record)
 {
     const char separator = m_header.separator;
     record.line = m_line;
-    std::size_t count = 0;
-    std::size_t bytes = 0;
-    const auto newField = [&record, &count]() -> std::string& {
-        if (count == record.fields.size())
-            record.fields.emplace_back();
-        else
-            record.fields[count].clear();
-        return record.fields[count++];
-    };
-    const auto take = [this, &bytes, &record]() {
-        const int c = get();
-        if (c != kEnd && ++bytes > kMaxScheduleRecordBytes)
-            throw RunError("riga di oltre 1 MiB", {}, record.line);
-        return c;
-    };
-    // A line end outside quotes: LF, CR LF or CR.
-    const auto endOfLine = [this](int c) {
-        if (c == '\r' && peek() == '\n')
-            get();
-        ++m_line;
-    };
-
-    int c = take();
-    if (c == kEnd) {
+    m_recordLine = m_line;
+    m_recordBytes = 0;
+    if (peek() == kEnd) {
         record.fields.clear();
         return false;
     }
+    std::size_t count = 0;
     for (;;) {
-        std::string& field = newField();
-        if (c == '"') {
+        if (count == record.fields.size())
+            record.fields.emplace_back();
+        std::string& field = record.fields[count++];
+        field.clear();
+        if (peek() == '"') {
+            get();
+            countRecordBytes(1);
             for (;;) {
-                c = take();
+                const int c = takeUntil(field, '"', '\n', '\r');
                 if (c == kEnd)
                     throw RunError("virgolette non chiuse", {}, record.line);
                 if (c == '"') {
                     if (peek() != '"')
                         break;
-                    take();
-                } else if (c == '\n' || (c == '\r' && peek() != '\n')) {
-                    ++m_line;
+                    get();
+                    countRecordBytes(1);
+                } else if (c == '\n' || peek() != '\n') {
+                    ++m_line;  // a line end inside the quotes is kept and counted
                 }
                 field.push_back(static_cast<char>(c));
             }
-            c = take();
         }
         // Unquoted text, or what follows a closing quote: kept as it stands.
-        while (c != kEnd && c != separator && c != '\n' && c != '\r') {
-            field.push_back(static_cast<char>(c));
-            c = take();
-        }
-        if (c == separator) {
-            c = take();
+        const int c = takeUntil(field, separator, '\n', '\r');
+        if (c == separator)
             continue;
-        }
+        if (c == '\r' && peek() == '\n')
+            get();
         if (c != kEnd)
-            endOfLine(c);
+            ++m_line;
         break;
     }
     record.fields.resize(count);

@@ -69,6 +69,8 @@ private:
     int get();
     int peek();
     bool readRecord(ScheduleRecord& record);
+    int takeUntil(std::string& field, char a, char b, char c);
+    void countRecordBytes(std::size_t bytes);
     void readHeader();
 
     Source m_source;
@@ -77,6 +79,8 @@ private:
     std::size_t m_end = 0;
     bool m_sourceDone = false;
     long long m_line = 1;
+    long long m_recordLine = 1;
+    std::size_t m_recordBytes = 0;
     ScheduleHeader m_header;
 };
 

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <map>
@@ -36,8 +39,90 @@ constexpr std::size_t kWorkers = 2;
 
 const char* const kNotDeterminable = "n.d.";
 
+__extension__ using Uint128 = unsigned __int128;
+
+// printf's "%.10Lg" of a value whose text has no exponent (1e-4 <= |value| < 1e10 after
+// rounding): the 10 digits come from the value's exact binary form, rounded half to even
+// as printf rounds. False where the value is outside that range.
+bool appendShortGeneral(std::string& out, long double value)
+{
+    constexpr int kDigits = 10;
+    constexpr std::uint64_t kLow = 1000000000u;  // 10^(kDigits - 1)
+    constexpr std::uint64_t kHigh = 10 * kLow;
+    const long double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5L && magnitude < 1e10L))
+        return false;
+    std::uint64_t mantissa = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&mantissa, &magnitude, sizeof mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + sizeof mantissa, sizeof signAndExponent);
+    const int shift = 16383 + 63 - (signAndExponent & 0x7FFF);  // magnitude = mantissa / 2^shift, 30..80
+    static constexpr std::uint64_t kPowers[] = {
+        1u,           10u,           100u,           1000u,           10000u,
+        100000u,      1000000u,      10000000u,      100000000u,      1000000000u,
+        10000000000u, 100000000000u, 1000000000000u, 10000000000000u, 100000000000000u};
+    // X, the decimal exponent: the first digit is 10^X.
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    Uint128 scaled = 0;
+    std::uint64_t digits = 0;
+    for (int attempt = 0;; ++attempt) {
+        const int power = kDigits - 1 - exponent;
+        if (power < 0 || power > 14 || attempt > 2)
+            return false;
+        scaled = static_cast<Uint128>(mantissa) * kPowers[power];
+        const Uint128 whole = scaled >> shift;
+        if (whole >= kHigh) {
+            ++exponent;
+        } else if (whole < kLow) {
+            --exponent;
+        } else {
+            digits = static_cast<std::uint64_t>(whole);
+            break;
+        }
+    }
+    const Uint128 remainder = scaled - (static_cast<Uint128>(digits) << shift);
+    const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
+    if (remainder > half || (remainder == half && digits % 2 == 1))
+        ++digits;
+    if (digits == kHigh) {
+        digits = kLow;
+        ++exponent;
+    }
+    if (exponent < -4 || exponent >= kDigits)
+        return false;
+
+    char text[32];
+    const int point = exponent + 1;  // digits before the decimal point; 0 or less: "0.000..."
+    std::size_t length = 0;
+    if (std::signbit(value))
+        text[length++] = '-';
+    if (point <= 0) {
+        text[length++] = '0';
+        text[length++] = '.';
+        for (int i = point; i < 0; ++i)
+            text[length++] = '0';
+    }
+    char digitText[kDigits];
+    for (int i = kDigits - 1; i >= 0; --i) {
+        digitText[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    int last = kDigits;  // trailing zeros of the decimals go
+    while (last > std::max(point, 0) && digitText[last - 1] == '0')
+        --last;
+    for (int i = 0; i < last; ++i) {
+        if (i == point && point > 0)
+            text[length++] = '.';
+        text[length++] = digitText[i];
+    }
+    out.append(text, length);
+    return true;
+}
+
 void appendUtilisation(std::string& out, long double value)
 {
+    if (appendShortGeneral(out, value))
+        return;
     // to_chars with a precision is printf's %.*Lg in the C locale.
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
@@ -376,7 +461,10 @@ ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleR
 
 void appendScheduleCsvField(std::string& out, std::string_view field)
 {
-    if (field.find_first_of(";\"\r\n") == std::string_view::npos) {
+    bool plain = true;
+    for (const char c : field)
+        plain = plain && c != ';' && c != '"' && c != '\r' && c != '\n';
+    if (plain) {
         out.append(field);
         return;
     }
@@ -441,9 +529,9 @@ void appendScheduleResultsLine(std::string& out, const ScheduleHeader& header, c
         out += kNotDeterminable;
     for (const OutlinePoint& node : row.nodes) {
         out.push_back(';');
-        out += fixedThreeDecimals(node.N);
+        appendFixedThreeDecimals(out, node.N);
         out.push_back(';');
-        out += fixedThreeDecimals(node.M);
+        appendFixedThreeDecimals(out, node.M);
     }
     out.push_back(';');
     appendScheduleCsvField(out, row.warnings);
