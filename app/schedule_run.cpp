@@ -119,7 +119,9 @@ bool appendShortGeneral(std::string& out, long double value)
     return true;
 }
 
-void appendUtilisation(std::string& out, long double value)
+}  // namespace
+
+void appendUtilisationText(std::string& out, long double value)
 {
     if (appendShortGeneral(out, value))
         return;
@@ -128,6 +130,8 @@ void appendUtilisation(std::string& out, long double value)
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
     out.append(buffer, error == std::errc{} ? end : buffer);
 }
+
+namespace {
 
 bool sameFile(const std::string& a, const std::string& b)
 {
@@ -524,7 +528,7 @@ void appendScheduleResultsLine(std::string& out, const ScheduleHeader& header, c
     out += verdictText(row.outline);
     out.push_back(';');
     if (row.utilisation)
-        appendUtilisation(out, *row.utilisation);
+        appendUtilisationText(out, *row.utilisation);
     else
         out += kNotDeterminable;
     for (const OutlinePoint& node : row.nodes) {

@@ -37,6 +37,9 @@ ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleR
 // doubled when it holds ";", a quote, CR or LF.
 void appendScheduleCsvField(std::string& out, std::string_view field);
 
+// printf's "%.10Lg" of a utilisation, in the C locale whatever the user's.
+void appendUtilisationText(std::string& out, long double value);
+
 // The results file's header line: the input's column names, then
 // LIMITI;CONTORNO;UTILIZZO;N1;M1;...;N12;M12;AVVISI;ERRORE, and LF.
 std::string scheduleResultsHeader(const ScheduleHeader& header);
