@@ -240,6 +240,7 @@ void ScheduleReader::readHeader()
     ScheduleRecord record;
     readRecord(record);
     m_header.names = std::move(record.fields);
+    m_header.columnAt.assign(m_header.names.size(), std::nullopt);
     for (std::size_t i = 0; i < m_header.names.size(); ++i) {
         const std::string_view name = trimmed(m_header.names[i]);
         for (std::size_t k = 0; k < kScheduleColumnCount; ++k) {
@@ -248,6 +249,7 @@ void ScheduleReader::readHeader()
             if (m_header.index[k])
                 throw RunError(std::string("la colonna ") + kColumnNames[k] + " è indicata due volte", {}, 1);
             m_header.index[k] = i;
+            m_header.columnAt[i] = static_cast<ScheduleColumn>(k);
         }
     }
     std::string missing;
@@ -301,12 +303,9 @@ std::string readScheduleSection(const ScheduleHeader& header, const ScheduleReco
     }
     // Cells are read from left to right, so the error names the first bad one.
     for (std::size_t i = 0; i < columns; ++i) {
-        std::size_t k = 0;
-        while (k < kScheduleColumnCount && header.index[k] != i)
-            ++k;
-        if (k == kScheduleColumnCount)
+        if (!header.columnAt[i])
             continue;
-        const auto column = static_cast<ScheduleColumn>(k);
+        const ScheduleColumn column = *header.columnAt[i];
         const std::string_view cell = i < record.fields.size() ? std::string_view(record.fields[i]) : "";
         if (column == ScheduleColumn::title) {
             section.title = cell;

@@ -32,6 +32,8 @@ struct ScheduleHeader {
     std::vector<std::string> names;  // the header's fields as read
     // The field index of each known column, empty where the column is left out.
     std::array<std::optional<std::size_t>, kScheduleColumnCount> index{};
+    // The other way round: the known column of each field, empty for the others.
+    std::vector<std::optional<ScheduleColumn>> columnAt;
 
     const std::optional<std::size_t>& operator[](ScheduleColumn column) const
     {

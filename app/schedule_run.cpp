@@ -364,7 +364,7 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
                 block->counts = {};
                 for (std::size_t i = 0; i < block->count; ++i) {
                     ScheduleRowResult& row = block->results[i];
-                    row = checkScheduleRow(header, block->records[i]);
+                    checkScheduleRow(header, block->records[i], row);
                     block->counts.add(row.outcome);
                     appendScheduleResultsLine(block->text, header, block->records[i], row);
                     if (workbook) {
@@ -432,13 +432,19 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
 
 }  // namespace
 
-ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record)
+void checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record, ScheduleRowResult& row)
 {
-    ScheduleRowResult row;
+    // The texts keep their room from row to row.
+    row.outcome = RowOutcome::Failed;
+    row.withinLimits = false;
+    row.outline = OutlineVerdict::NotDeterminable;
+    row.utilisation.reset();
+    row.nodes = {};
+    row.warnings.clear();
     SectionData section;
     row.error = readScheduleSection(header, record, section);
     if (!row.error.empty())
-        return row;
+        return;
     try {
         const DomainResult domain = ComputeDomain(section);
         const PointCheck check = checkPoint({}, section.Nsd, section.Msd, domain.table);
@@ -457,17 +463,31 @@ ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleR
         else
             row.outcome = check.accepted() ? RowOutcome::Inside : RowOutcome::Outside;
     } catch (const RunError& error) {
-        row = ScheduleRowResult{};
+        row.withinLimits = false;
+        row.outline = OutlineVerdict::NotDeterminable;
+        row.utilisation.reset();
+        row.nodes = {};
+        row.warnings.clear();
         row.error = error.what();
     }
+}
+
+ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record)
+{
+    ScheduleRowResult row;
+    checkScheduleRow(header, record, row);
     return row;
 }
 
 void appendScheduleCsvField(std::string& out, std::string_view field)
 {
+    // One bit a byte below 64 for LF, CR, '"' and ';'.
+    constexpr std::uint64_t kSpecial = (1ull << '\n') | (1ull << '\r') | (1ull << '"') | (1ull << ';');
     bool plain = true;
-    for (const char c : field)
-        plain = plain && c != ';' && c != '"' && c != '\r' && c != '\n';
+    for (const char c : field) {
+        const auto byte = static_cast<unsigned char>(c);
+        plain = plain && (byte >= 64 || ((kSpecial >> byte) & 1) == 0);
+    }
     if (plain) {
         out.append(field);
         return;
@@ -548,9 +568,7 @@ void scheduleWorkbookCells(const ScheduleHeader& header, const ScheduleRecord& r
     cells.clear();
     for (std::size_t i = 0; i < header.names.size(); ++i) {
         const std::string_view field = i < record.fields.size() ? std::string_view(record.fields[i]) : "";
-        bool numeric = false;
-        for (std::size_t k = 1; k < kScheduleColumnCount; ++k)
-            numeric = numeric || header.index[k] == i;
+        const bool numeric = header.columnAt[i] && *header.columnAt[i] != ScheduleColumn::title;
         const std::optional<long double> value =
             numeric ? parseScheduleNumber(field, header.separator) : std::optional<long double>();
         if (value && std::isfinite(*value))

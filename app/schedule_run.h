@@ -33,6 +33,9 @@ struct ScheduleRowResult {
 // "n.d." (the utilisation's "n.d." does not count). Outside otherwise.
 ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record);
 
+// The same into row, whose texts keep their room for the next row.
+void checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record, ScheduleRowResult& row);
+
 // Appends a field of the results file: as it is, or between quotes with every quote
 // doubled when it holds ";", a quote, CR or LF.
 void appendScheduleCsvField(std::string& out, std::string_view field);
