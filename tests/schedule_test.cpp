@@ -315,3 +315,21 @@ TEST_F(Schedule, TheScheduleStaysUntouchedWhenTheResultsWouldOverwriteIt)
     EXPECT_EQ(runProgram("--schedule travi.csv --results travi.csv --xlsx travi.csv").status, 2);
     EXPECT_EQ(test::readBytes("travi.csv"), schedule);
 }
+
+TEST(ScheduleCommandLine, ParsesTheScheduleOptionsInAnyOrder)
+{
+    EXPECT_TRUE(isCommandLineRun({"--schedule=t.csv"}));
+    const CommandLine line = parseCommandLine({"--xlsx=r.xlsx", "--results", "r.csv", "--schedule", "t.csv"});
+    ASSERT_EQ(line.kind, CommandKind::Schedule) << line.error;
+    EXPECT_EQ(line.schedule.inputFile, "t.csv");
+    EXPECT_EQ(line.schedule.resultsFile, "r.csv");
+    EXPECT_EQ(line.schedule.workbookFile, "r.xlsx");
+    EXPECT_FALSE(parseCommandLine({"--schedule", "t.csv", "--results", "r.csv"}).schedule.workbookFile);
+    EXPECT_EQ(parseCommandLine({"--schedule", "t.csv", "--results", "r.csv", "x.csv"}).error,
+              "un solo file di input, non anche x.csv");
+    EXPECT_EQ(parseCommandLine({"--schedule", "t.csv", "--results", "r.csv", "--png", "a.png"}).error,
+              "--png e --size non vanno con --schedule");
+    EXPECT_EQ(parseCommandLine({"--schedule", "a", "--schedule", "b", "--results", "r"}).error,
+              "l'opzione --schedule è indicata due volte");
+    EXPECT_EQ(parseCommandLine({"--version", "--schedule", "t.csv"}).kind, CommandKind::UsageError);
+}
