@@ -389,10 +389,10 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
             }
         };
         std::vector<std::unique_ptr<PipelineThread>> threads;
-        threads.push_back(std::make_unique<PipelineThread>(pipeline, write));
-        for (std::size_t i = 0; i < kWorkers; ++i)
-            threads.push_back(std::make_unique<PipelineThread>(pipeline, compute));
         try {
+            threads.push_back(std::make_unique<PipelineThread>(pipeline, write));
+            for (std::size_t i = 0; i < kWorkers; ++i)
+                threads.push_back(std::make_unique<PipelineThread>(pipeline, compute));
             while (Block* block = pipeline.freeBlock()) {
                 block->count = 0;
                 try {
@@ -414,7 +414,7 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
         } catch (...) {
             pipeline.fail(std::current_exception());
         }
-        threads.clear();  // joins them
+        threads.clear();  // joins them; a failure above has stopped them first
     }
     progressLine.clear();
     pipeline.rethrowFailure();

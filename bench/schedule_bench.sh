@@ -32,6 +32,7 @@ run_once() {
   elapsed=$((${EPOCHREALTIME/./} - start))
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+fastest() { sort -n | head -1; }
 
 # The two runs take turns, so that a slow spell of the machine hits both alike; each
 # schedule run is set against the median of ten batch runs around it.
@@ -54,6 +55,9 @@ echo "batch run:        ${batch} us (median)"
 echo "schedule run:     ${schedule} us (median)"
 awk -v s="$schedule" -v b="$batch" -v r="$rows" \
   'BEGIN { printf "ratio:            %.1f (target <= 20)\nper row:          %.2f us\n", s / b, s / r }'
+# The fastest runs are the ones a busy machine disturbed least.
+awk -v s="$(fastest <schedule.times)" -v b="$(fastest <batch.times)" \
+  'BEGIN { printf "fastest runs:     %d us against %d us, ratio %.1f\n", s, b, s / b }'
 
 peak() {
   if [ -x /usr/bin/time ]; then
