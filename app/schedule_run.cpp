@@ -358,13 +358,14 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
     {
         const auto compute = [&pipeline, &header, &workbook, cellsPerRow] {
             std::vector<WorkbookCell> rowCells;
+            ScheduleRowChecker checker;
             while (Block* block = pipeline.blockToCompute()) {
                 block->text.clear();
                 block->cells.clear();
                 block->counts = {};
                 for (std::size_t i = 0; i < block->count; ++i) {
                     ScheduleRowResult& row = block->results[i];
-                    checkScheduleRow(header, block->records[i], row);
+                    checker.check(header, block->records[i], row);
                     block->counts.add(row.outcome);
                     appendScheduleResultsLine(block->text, header, block->records[i], row);
                     if (workbook) {
@@ -432,51 +433,79 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
 
 }  // namespace
 
-void checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record, ScheduleRowResult& row)
+// Every value the domain and the warnings depend on, bit for bit: -0 is not 0 here.
+bool ScheduleRowChecker::sameSection(const SectionData& s) const
 {
-    // The texts keep their room from row to row.
+    const auto same = [](long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; };
+    const SectionData& m = m_section;
+    return m_valid && same(s.b, m.b) && same(s.H, m.H) && same(s.c1, m.c1) && same(s.c2, m.c2) && same(s.As1, m.As1) &&
+           same(s.As2, m.As2) && same(s.fyk, m.fyk) && same(s.Rck, m.Rck) && same(s.eps_cu, m.eps_cu) &&
+           same(s.eps_su, m.eps_su) && same(s.alpha_c, m.alpha_c);
+}
+
+void ScheduleRowChecker::check(const ScheduleHeader& header, const ScheduleRecord& record, ScheduleRowResult& row)
+{
     row.outcome = RowOutcome::Failed;
     row.withinLimits = false;
     row.outline = OutlineVerdict::NotDeterminable;
     row.utilisation.reset();
     row.nodes = {};
+    row.nodesText.clear();
     row.warnings.clear();
     SectionData section;
     row.error = readScheduleSection(header, record, section);
     if (!row.error.empty())
         return;
-    try {
-        const DomainResult domain = ComputeDomain(section);
-        const PointCheck check = checkPoint({}, section.Nsd, section.Msd, domain.table);
-        row.withinLimits = check.withinLimits;
-        row.outline = check.outline;
-        row.utilisation = check.utilisation;
-        for (int k = 1; k <= kNodeCount; ++k)
-            row.nodes[static_cast<std::size_t>(k - 1)] = {domain.table.node(k).Nrd, domain.table.node(k).Mrd};
-        for (const std::string& warning : assumptionWarnings(section, domain)) {
-            if (!row.warnings.empty())
-                row.warnings += " | ";
-            row.warnings += warning;
+    if (!sameSection(section)) {
+        m_valid = false;
+        try {
+            m_domain = ComputeDomain(section);
+        } catch (const RunError& error) {
+            row.error = error.what();
+            return;
         }
-        if (check.outline == OutlineVerdict::NotDeterminable)
-            row.outcome = RowOutcome::NotDeterminable;
-        else
-            row.outcome = check.accepted() ? RowOutcome::Inside : RowOutcome::Outside;
-    } catch (const RunError& error) {
-        row.withinLimits = false;
-        row.outline = OutlineVerdict::NotDeterminable;
-        row.utilisation.reset();
-        row.nodes = {};
-        row.warnings.clear();
-        row.error = error.what();
+        for (int k = 1; k <= kNodeCount; ++k)
+            row.nodes[static_cast<std::size_t>(k - 1)] = {m_domain.table.node(k).Nrd, m_domain.table.node(k).Mrd};
+        m_nodesText.clear();
+        appendScheduleNodes(m_nodesText, row.nodes);
+        m_warnings.clear();
+        for (const std::string& warning : assumptionWarnings(section, m_domain)) {
+            if (!m_warnings.empty())
+                m_warnings += " | ";
+            m_warnings += warning;
+        }
+        m_section = section;
+        m_valid = true;
     }
+    for (int k = 1; k <= kNodeCount; ++k)
+        row.nodes[static_cast<std::size_t>(k - 1)] = {m_domain.table.node(k).Nrd, m_domain.table.node(k).Mrd};
+    row.nodesText = m_nodesText;
+    row.warnings = m_warnings;
+    const PointCheck check = checkPoint({}, section.Nsd, section.Msd, m_domain.table);
+    row.withinLimits = check.withinLimits;
+    row.outline = check.outline;
+    row.utilisation = check.utilisation;
+    if (check.outline == OutlineVerdict::NotDeterminable)
+        row.outcome = RowOutcome::NotDeterminable;
+    else
+        row.outcome = check.accepted() ? RowOutcome::Inside : RowOutcome::Outside;
 }
 
 ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record)
 {
     ScheduleRowResult row;
-    checkScheduleRow(header, record, row);
+    ScheduleRowChecker().check(header, record, row);
     return row;
+}
+
+void appendScheduleNodes(std::string& out, const std::array<OutlinePoint, kNodeCount>& nodes)
+{
+    for (const OutlinePoint& node : nodes) {
+        out.push_back(';');
+        appendFixedThreeDecimals(out, node.N);
+        out.push_back(';');
+        appendFixedThreeDecimals(out, node.M);
+    }
 }
 
 void appendScheduleCsvField(std::string& out, std::string_view field)
@@ -551,12 +580,7 @@ void appendScheduleResultsLine(std::string& out, const ScheduleHeader& header, c
         appendUtilisationText(out, *row.utilisation);
     else
         out += kNotDeterminable;
-    for (const OutlinePoint& node : row.nodes) {
-        out.push_back(';');
-        appendFixedThreeDecimals(out, node.N);
-        out.push_back(';');
-        appendFixedThreeDecimals(out, node.M);
-    }
+    out += row.nodesText;
     out.push_back(';');
     appendScheduleCsvField(out, row.warnings);
     out += ";\n";

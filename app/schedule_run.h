@@ -25,16 +25,37 @@ struct ScheduleRowResult {
     OutlineVerdict outline = OutlineVerdict::NotDeterminable;
     std::optional<long double> utilisation;
     std::array<OutlinePoint, kNodeCount> nodes{};  // Nrd, Mrd of nodes 1..12
+    std::string nodesText;                         // ";N1;M1;...;N12;M12" of the results file
     std::string warnings;                          // joined with " | "
     std::string error;                             // Failed only
 };
 
-// Inside: within the limits and the outline. NotDeterminable: the outline verdict is
-// "n.d." (the utilisation's "n.d." does not count). Outside otherwise.
+// Checks rows one after another. A row that repeats the section of the row before, as
+// the load combinations of one beam do, takes that section's domain, warnings and node
+// texts as they were computed: the same values, without the work.
+class ScheduleRowChecker {
+public:
+    // Inside: within the limits and the outline. NotDeterminable: the outline verdict is
+    // "n.d." (the utilisation's "n.d." does not count). Outside otherwise. The texts of
+    // row keep their room for the next row.
+    void check(const ScheduleHeader& header, const ScheduleRecord& record, ScheduleRowResult& row);
+
+private:
+    bool sameSection(const SectionData& section) const;
+
+    bool m_valid = false;
+    SectionData m_section;
+    DomainResult m_domain;
+    std::string m_nodesText;
+    std::string m_warnings;
+};
+
+// One row checked on its own.
 ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record);
 
-// The same into row, whose texts keep their room for the next row.
-void checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record, ScheduleRowResult& row);
+// The nodes as the results file writes them: ";N1;M1;...;N12;M12", in the number field's
+// three-decimal texts without padding.
+void appendScheduleNodes(std::string& out, const std::array<OutlinePoint, kNodeCount>& nodes);
 
 // Appends a field of the results file: as it is, or between quotes with every quote
 // doubled when it holds ";", a quote, CR or LF.
@@ -52,8 +73,7 @@ std::vector<std::string> scheduleResultColumns();
 
 // One line of the results file: the record's fields as read (as many as the header has),
 // then the result cells (empty for a failed row but ERRORE), and LF. The utilisation is
-// written as printf's "%.10Lg" in the C locale, the nodes in the number field's text
-// without padding.
+// written as printf's "%.10Lg" in the C locale, the nodes as row.nodesText holds them.
 void appendScheduleResultsLine(std::string& out, const ScheduleHeader& header, const ScheduleRecord& record,
                                const ScheduleRowResult& row);
 

@@ -152,6 +152,7 @@ TEST(ScheduleResults, LinesCarryTheFieldsAsReadQuotedAgainWhereNeeded)
     // Ties of the number field go away from zero: 0.0625 -> 0.063, -0.3125 -> -0.313.
     for (std::size_t k = 0; k < row.nodes.size(); ++k)
         row.nodes[k] = {k == 0 ? 0.0625L : 1000.0L * static_cast<long double>(k), k == 0 ? -0.3125L : -0.0004L};
+    appendScheduleNodes(row.nodesText, row.nodes);
     row.warnings = "uno | due; tre";
     std::string line;
     appendScheduleResultsLine(line, header, record, row);
@@ -177,6 +178,37 @@ TEST(ScheduleResults, AShortRecordGetsEmptyCellsUpToTheHeader)
     std::string line;
     appendScheduleResultsLine(line, header, record, row);
     EXPECT_EQ(line, "only;;;;;;;;;;;;" + std::string(28, ';') + "riga 2, colonna b: Invalid input\n");
+}
+
+TEST(ScheduleRowChecker, RowsRepeatingASectionGiveWhatEachGivesOnItsOwn)
+{
+    // Three combinations of one section, another section, the first with c2 = 0 and then
+    // -0, the first with a warning (alpha_c above 1), one that fails, and the last again.
+    ScheduleReader reader(
+        sourceOf("b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;alpha_c\n"
+                 "400;600;45;55;1200;2000;450;35;-1200;250;0.85\n"
+                 "400;600;45;55;1200;2000;450;35;-4500;500;0.85\n"
+                 "400;600;45;55;1200;2000;450;35;nan;0;0.85\n"
+                 "300;500;40;40;800;800;450;30;-1200;250;0.85\n"
+                 "400;600;45;0;1200;2000;450;35;0;0;0.85\n"
+                 "400;600;45;-0;1200;2000;450;35;0;0;0.85\n"
+                 "400;600;45;55;1200;2000;450;35;0;0;1.2\n"
+                 "400;55;45;55;1200;2000;450;35;0;0;1.2\n"
+                 "400;600;45;55;1200;2000;450;35;0;0;1.2\n"));
+    ScheduleRowChecker checker;
+    ScheduleRecord record;
+    ScheduleRowResult row;
+    int rows = 0;
+    while (reader.next(record)) {
+        ++rows;
+        checker.check(reader.header(), record, row);
+        std::string reused;
+        appendScheduleResultsLine(reused, reader.header(), record, row);
+        std::string alone;
+        appendScheduleResultsLine(alone, reader.header(), record, checkScheduleRow(reader.header(), record));
+        EXPECT_EQ(reused, alone) << "line " << record.line;
+    }
+    EXPECT_EQ(rows, 9);
 }
 
 struct UtilisationCase {
