@@ -183,7 +183,8 @@ TEST(ScheduleResults, AShortRecordGetsEmptyCellsUpToTheHeader)
 TEST(ScheduleRowChecker, RowsRepeatingASectionGiveWhatEachGivesOnItsOwn)
 {
     // Three combinations of one section, another section, the first with c2 = 0 and then
-    // -0, the first with a warning (alpha_c above 1), one that fails, and the last again.
+    // -0, the first again and with only alpha_c changed (above 1: a warning), one that
+    // fails, and the one before it again.
     ScheduleReader reader(
         sourceOf("b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;alpha_c\n"
                  "400;600;45;55;1200;2000;450;35;-1200;250;0.85\n"
@@ -192,6 +193,7 @@ TEST(ScheduleRowChecker, RowsRepeatingASectionGiveWhatEachGivesOnItsOwn)
                  "300;500;40;40;800;800;450;30;-1200;250;0.85\n"
                  "400;600;45;0;1200;2000;450;35;0;0;0.85\n"
                  "400;600;45;-0;1200;2000;450;35;0;0;0.85\n"
+                 "400;600;45;55;1200;2000;450;35;0;0;0.85\n"
                  "400;600;45;55;1200;2000;450;35;0;0;1.2\n"
                  "400;55;45;55;1200;2000;450;35;0;0;1.2\n"
                  "400;600;45;55;1200;2000;450;35;0;0;1.2\n"));
@@ -208,7 +210,7 @@ TEST(ScheduleRowChecker, RowsRepeatingASectionGiveWhatEachGivesOnItsOwn)
         appendScheduleResultsLine(alone, reader.header(), record, checkScheduleRow(reader.header(), record));
         EXPECT_EQ(reused, alone) << "line " << record.line;
     }
-    EXPECT_EQ(rows, 9);
+    EXPECT_EQ(rows, 10);
 }
 
 struct UtilisationCase {
