@@ -9,7 +9,7 @@
 namespace verdalix {
 namespace {
 
-enum Option { kBatch = 1000, kSize, kHelp, kVersion, kExact, kFit, kFileOptions };
+enum Option { kBatch = 1000, kSize, kHelp, kVersion, kExact, kFit, kSchedule, kFileOptions };
 
 // Options that name one output or extra input file of a batch run; a new one is a row
 // here. Their getopt codes are kFileOptions + the row.
@@ -61,7 +61,8 @@ bool isCommandLineRun(const std::vector<std::string>& args)
     for (const std::string& arg : args) {
         if (arg == "--")
             return false;
-        if (arg == "-h" || namesOption(arg, "--batch") || namesOption(arg, "--help") || namesOption(arg, "--version"))
+        if (arg == "-h" || namesOption(arg, "--batch") || namesOption(arg, "--schedule") ||
+            namesOption(arg, "--help") || namesOption(arg, "--version"))
             return true;
     }
     return false;
@@ -70,9 +71,13 @@ bool isCommandLineRun(const std::vector<std::string>& args)
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     std::vector<option> options{
-        {"batch", optional_argument, nullptr, kBatch}, {"size", required_argument, nullptr, kSize},
-        {"help", no_argument, nullptr, kHelp},         {"version", no_argument, nullptr, kVersion},
-        {"exact", no_argument, nullptr, kExact},       {"fit", no_argument, nullptr, kFit},
+        {"batch", optional_argument, nullptr, kBatch},
+        {"size", required_argument, nullptr, kSize},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
+        {"exact", no_argument, nullptr, kExact},
+        {"fit", no_argument, nullptr, kFit},
+        {"schedule", required_argument, nullptr, kSchedule},
     };
     for (const FileOption& file : kFileOptionTable)
         options.push_back(
@@ -90,6 +95,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     bool version = false;
     bool batch = false;
     std::optional<std::string> sizeText;
+    std::optional<std::string> scheduleFile;
     std::vector<std::string> files;
     std::string error;
     const auto fail = [&error](std::string message) {
@@ -137,6 +143,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             line.batch.fit = true;
             fileOption = true;
             break;
+        case kSchedule:
+            once(scheduleFile, "--schedule");
+            break;
         case 'h':
         case kHelp:
             help = true;
@@ -159,11 +168,26 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         line.kind = CommandKind::Help;
         return line;
     }
-    if (error.empty() && version && (batch || !files.empty() || fileOption || sizeText))
+    if (error.empty() && version && (batch || !files.empty() || fileOption || sizeText || scheduleFile))
         fail("--version non va con altre opzioni");
     if (error.empty() && version) {
         line.kind = CommandKind::Version;
         return line;
+    }
+    if (error.empty() && scheduleFile) {
+        if (batch)
+            fail("--schedule non va con --batch");
+        else if (line.batch.pngFile || sizeText || line.batch.pointsFile || line.batch.reportFile || line.batch.fit)
+            fail("--png, --size, --points, --report e --fit non vanno con --schedule");
+        else if (!files.empty())
+            fail("un solo file di input, non anche " + files.front());
+        else if (!line.batch.resultsFile)
+            fail("--schedule richiede --results FILE");
+        if (error.empty()) {
+            line.kind = CommandKind::Schedule;
+            line.schedule = {*scheduleFile, *line.batch.resultsFile, line.batch.xlsxFile, line.batch.exact};
+            return line;
+        }
     }
     if (error.empty() && !batch)
         fail("manca l'opzione --batch");
@@ -238,6 +262,8 @@ std::string usageText()
 {
     return "Uso: verdalix [FILE]                  apre la finestra principale (con FILE già indicato)\n"
            "     verdalix --batch FILE [OPZIONI]  esegue i tre passi su FILE senza finestre\n"
+           "     verdalix --schedule TABELLA --results RISULTATI [--xlsx CARTELLA]\n"
+           "                                      verifica ogni riga di una tabella di sezioni\n"
            "     verdalix --help | --version\n"
            "\n"
            "Opzioni, in qualsiasi ordine, come --opzione VALORE o --opzione=VALORE; \"--\" termina\n"
@@ -258,6 +284,12 @@ std::string usageText()
            "  --report PDF      scrive la relazione di calcolo in PDF (il disegno vi è sempre\n"
            "                    adattato alla pagina)\n"
            "  --xlsx XLSX       scrive la cartella di lavoro con i nodi, i dati e le verifiche\n"
+           "  --schedule TABELLA\n"
+           "                    la tabella delle sezioni (CSV), una verifica per riga; colonne\n"
+           "                    b, H, c1, c2, As1, As2, fyk, Rck, Nsd, Msd e, se servono, title,\n"
+           "                    eps_cu, eps_su, alpha_c (-0.0035, 0.01, 0.85 se mancano)\n"
+           "                    con --schedule, --results (obbligatorio) e --xlsx scrivono la\n"
+           "                    tabella delle righe; con --exact anche il contorno esatto\n"
            "  -h, --help        mostra questo aiuto\n"
            "  --version         mostra la versione\n"
            "\n"
@@ -269,7 +301,9 @@ std::string usageText()
            "Stato di uscita del modo batch: 0 ogni punto è interno al contorno del dominio e\n"
            "ai limiti della pre-verifica; 1 almeno un punto è fuori dal contorno o dai limiti,\n"
            "o il suo esito sul contorno è n.d. (non determinabile); 2 errore. Con --exact vale\n"
-           "lo stesso anche per il contorno esatto.\n";
+           "lo stesso anche per il contorno esatto.\n"
+           "Stato di uscita del modo tabella: 0 ogni riga entro i limiti e il contorno del\n"
+           "dominio, 1 qualche riga fuori o n.d., 2 errore del lancio o di una riga.\n";
 }
 
 std::string noDisplayText()

@@ -19,17 +19,26 @@ struct BatchOptions {
     int height = 1080;
 };
 
-enum class CommandKind { Gui, Batch, Help, Version, UsageError };
+// A schedule run: every row of a CSV table of sections checked in one process.
+struct ScheduleOptions {
+    std::string inputFile;
+    std::string resultsFile;
+    std::optional<std::string> workbookFile;
+    bool exact = false;  // the exact outline's verdict and utilisation too
+};
+
+enum class CommandKind { Gui, Batch, Schedule, Help, Version, UsageError };
 
 struct CommandLine {
     CommandKind kind = CommandKind::Gui;
     BatchOptions batch;
+    ScheduleOptions schedule;
     std::string error;  // for UsageError, in Italian
 };
 
 // True when the arguments (without the program name) are a command line of the
-// program's own rather than arguments for the windows: they hold --batch, --help,
-// --version or -h.
+// program's own rather than arguments for the windows: they hold --batch, --schedule,
+// --help, --version or -h.
 bool isCommandLineRun(const std::vector<std::string>& args);
 
 // The program's own command line, parsed with getopt_long: options in any order,

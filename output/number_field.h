@@ -13,4 +13,7 @@ std::string numberField(long double value);
 // The same text without the padding.
 std::string fixedThreeDecimals(long double value);
 
+// The same, appended to out: no text of its own to allocate, for long tables.
+void appendFixedThreeDecimals(std::string& out, long double value);
+
 }  // namespace verdalix

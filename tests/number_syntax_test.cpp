@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "runtime/number_syntax.h"
@@ -67,4 +72,39 @@ TEST(NumberSyntax, DecimalPointIgnoresTheLocale)
     EXPECT_EQ(parseNumber("2.5"), 2.5L);
     EXPECT_FALSE(parseNumber("2,5").has_value());
     std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(NumberSyntax, EveryDecimalReadsAsStrtoldReadsIt)
+{
+    // Texts around the 19 digits and 10^27 where a shortcut could stop being exact,
+    // compared bit for bit with the C library's correctly rounded conversion.
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    std::uint64_t state = 88172645463325252u;
+    const auto next = [&state](std::uint64_t bound) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state % bound;
+    };
+    int differences = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = next(3) == 0 ? "-" : "";
+        text.append(next(3), '0');
+        const std::size_t digits = 1 + next(24);
+        const std::size_t point = next(digits + 2);
+        for (std::size_t k = 0; k < digits; ++k) {
+            if (k == point)
+                text += '.';
+            text += static_cast<char>('0' + next(10));
+        }
+        if (next(2) == 0)
+            text += "e" + std::to_string(static_cast<int>(next(81)) - 40);
+        const auto value = parseNumber(text);
+        ASSERT_TRUE(value.has_value()) << text;
+        const long double expected = strtold_l(text.c_str(), nullptr, c);
+        if (std::memcmp(&*value, &expected, 10) != 0 && ++differences <= 5)
+            ADD_FAILURE() << text;
+    }
+    freelocale(c);
+    EXPECT_EQ(differences, 0);
 }

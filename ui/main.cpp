@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "app/batch.h"
 #include "app/command_line.h"
+#include "app/schedule_run.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/picture_export.h"
@@ -90,6 +93,9 @@ int runCommandLine(const std::vector<std::string>& args, char* programName)
         if (line.batch.pngFile && !canWritePictureFormat(pictureFormat(*line.batch.pngFile)))
             return usageError("formato d'immagine sconosciuto: " + pictureFormat(*line.batch.pngFile));
         return runPictureBatch(line.batch, programName);
+    case CommandKind::Schedule:
+        // No Qt object at all: a schedule needs neither a display nor fonts.
+        return runSchedule(line.schedule, std::cerr, isatty(STDERR_FILENO) == 1);
     case CommandKind::Gui:
     case CommandKind::UsageError:
         break;

@@ -1,0 +1,325 @@
+#include "app/schedule_reader.h"
+
+#include <cstring>
+
+#include "runtime/number_syntax.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+constexpr int kEnd = -1;
+
+constexpr std::array<const char*, kScheduleColumnCount> kColumnNames{
+    "title", "b", "H", "c1", "c2", "As1", "As2", "fyk", "Rck", "Nsd", "Msd", "eps_cu", "eps_su", "alpha_c"};
+
+bool isOptional(ScheduleColumn column)
+{
+    return column == ScheduleColumn::title || column == ScheduleColumn::eps_cu || column == ScheduleColumn::eps_su ||
+           column == ScheduleColumn::alpha_c;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
+    return text;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+long double SectionData::*numberField(ScheduleColumn column)
+{
+    switch (column) {
+    case ScheduleColumn::b:
+        return &SectionData::b;
+    case ScheduleColumn::H:
+        return &SectionData::H;
+    case ScheduleColumn::c1:
+        return &SectionData::c1;
+    case ScheduleColumn::c2:
+        return &SectionData::c2;
+    case ScheduleColumn::As1:
+        return &SectionData::As1;
+    case ScheduleColumn::As2:
+        return &SectionData::As2;
+    case ScheduleColumn::fyk:
+        return &SectionData::fyk;
+    case ScheduleColumn::Rck:
+        return &SectionData::Rck;
+    case ScheduleColumn::Nsd:
+        return &SectionData::Nsd;
+    case ScheduleColumn::Msd:
+        return &SectionData::Msd;
+    case ScheduleColumn::eps_cu:
+        return &SectionData::eps_cu;
+    case ScheduleColumn::eps_su:
+        return &SectionData::eps_su;
+    case ScheduleColumn::alpha_c:
+        return &SectionData::alpha_c;
+    case ScheduleColumn::title:
+        break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* scheduleColumnName(ScheduleColumn column) { return kColumnNames[static_cast<std::size_t>(column)]; }
+
+ScheduleReader::ScheduleReader(Source source) : m_source(std::move(source)), m_buffer(kChunkBytes) { readHeader(); }
+
+// Moves the unread bytes to the front and reads more; the buffer grows only while the
+// header is looked ahead, never past one record.
+bool ScheduleReader::fill()
+{
+    if (m_sourceDone)
+        return false;
+    if (m_position > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_position, m_end - m_position);
+        m_end -= m_position;
+        m_position = 0;
+    }
+    if (m_end == m_buffer.size())
+        m_buffer.resize(m_buffer.size() * 2);
+    const std::size_t got = m_source(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    if (got == 0) {
+        m_sourceDone = true;
+        return false;
+    }
+    m_end += got;
+    return true;
+}
+
+int ScheduleReader::get()
+{
+    if (m_position == m_end && !fill())
+        return kEnd;
+    return static_cast<unsigned char>(m_buffer[m_position++]);
+}
+
+int ScheduleReader::peek()
+{
+    if (m_position == m_end && !fill())
+        return kEnd;
+    return static_cast<unsigned char>(m_buffer[m_position]);
+}
+
+// Appends the bytes before the next a, b or c to field and takes that byte too; returns
+// it, or kEnd. Runs of plain text are copied whole rather than byte by byte.
+int ScheduleReader::takeUntil(std::string& field, char a, char b, char c)
+{
+    for (;;) {
+        if (m_position == m_end && !fill())
+            return kEnd;
+        const char* const begin = m_buffer.data() + m_position;
+        const char* const end = m_buffer.data() + m_end;
+        const char* stop = begin;
+        while (stop != end && *stop != a && *stop != b && *stop != c)
+            ++stop;
+        const auto length = static_cast<std::size_t>(stop - begin);
+        countRecordBytes(length + (stop != end ? 1 : 0));
+        field.append(begin, length);
+        m_position += length;
+        if (stop != end) {
+            ++m_position;
+            return static_cast<unsigned char>(*stop);
+        }
+    }
+}
+
+void ScheduleReader::countRecordBytes(std::size_t bytes)
+{
+    m_recordBytes += bytes;
+    if (m_recordBytes > kMaxScheduleRecordBytes)
+        throw RunError("riga di oltre 1 MiB", {}, m_recordLine);
+}
+
+// One record as RFC 4180 reads it; false when the input ended before it began.
+bool ScheduleReader::readRecord(ScheduleRecord& record)
+{
+    const char separator = m_header.separator;
+    record.line = m_line;
+    m_recordLine = m_line;
+    m_recordBytes = 0;
+    if (peek() == kEnd) {
+        record.fields.clear();
+        return false;
+    }
+    std::size_t count = 0;
+    for (;;) {
+        if (count == record.fields.size())
+            record.fields.emplace_back();
+        std::string& field = record.fields[count++];
+        field.clear();
+        if (peek() == '"') {
+            get();
+            countRecordBytes(1);
+            for (;;) {
+                const int c = takeUntil(field, '"', '\n', '\r');
+                if (c == kEnd)
+                    throw RunError("virgolette non chiuse", {}, record.line);
+                if (c == '"') {
+                    if (peek() != '"')
+                        break;
+                    get();
+                    countRecordBytes(1);
+                } else if (c == '\n' || peek() != '\n') {
+                    ++m_line;  // a line end inside the quotes is kept and counted
+                }
+                field.push_back(static_cast<char>(c));
+            }
+        }
+        // Unquoted text, or what follows a closing quote: kept as it stands.
+        const int c = takeUntil(field, separator, '\n', '\r');
+        if (c == separator)
+            continue;
+        if (c == '\r' && peek() == '\n')
+            get();
+        if (c != kEnd)
+            ++m_line;
+        break;
+    }
+    record.fields.resize(count);
+    return true;
+}
+
+void ScheduleReader::readHeader()
+{
+    while (m_end - m_position < 3 && fill()) {
+    }
+    if (m_end - m_position >= 3 && std::memcmp(m_buffer.data() + m_position, "\xEF\xBB\xBF", 3) == 0)
+        m_position += 3;
+
+    // The separator is known only once the whole header is seen: look ahead to its end,
+    // with quotes opening a field only at its start, as the record reader takes them.
+    bool quoted = false;
+    bool closed = false;  // a quote just closed: a second one right after is a quote inside
+    bool fieldStart = true;
+    bool semicolon = false;
+    for (std::size_t i = m_position;; ++i) {
+        if (i == m_end) {
+            if (m_end - m_position > kMaxScheduleRecordBytes)
+                throw RunError("riga di oltre 1 MiB", {}, 1);
+            const std::size_t offset = i - m_position;
+            if (!fill())
+                break;
+            i = m_position + offset;
+        }
+        const char c = m_buffer[i];
+        if (c == '"') {
+            const bool opens = !quoted && (fieldStart || closed);
+            closed = quoted;
+            quoted = opens;
+            fieldStart = false;
+            continue;
+        }
+        closed = false;
+        semicolon = semicolon || c == ';';
+        if (quoted)
+            continue;
+        if (c == '\n' || c == '\r')
+            break;
+        fieldStart = c == ';' || c == ',';
+    }
+    m_header.separator = semicolon ? ';' : ',';
+
+    ScheduleRecord record;
+    readRecord(record);
+    m_header.names = std::move(record.fields);
+    m_header.columnAt.assign(m_header.names.size(), std::nullopt);
+    for (std::size_t i = 0; i < m_header.names.size(); ++i) {
+        const std::string_view name = trimmed(m_header.names[i]);
+        for (std::size_t k = 0; k < kScheduleColumnCount; ++k) {
+            if (!equalsIgnoringCase(name, kColumnNames[k]))
+                continue;
+            if (m_header.index[k])
+                throw RunError(std::string("la colonna ") + kColumnNames[k] + " è indicata due volte", {}, 1);
+            m_header.index[k] = i;
+            m_header.columnAt[i] = static_cast<ScheduleColumn>(k);
+        }
+    }
+    std::string missing;
+    int missingCount = 0;
+    for (std::size_t k = 0; k < kScheduleColumnCount; ++k) {
+        if (m_header.index[k] || isOptional(static_cast<ScheduleColumn>(k)))
+            continue;
+        missing += (missingCount++ == 0 ? "" : ", ") + std::string(kColumnNames[k]);
+    }
+    if (missingCount == 1)
+        throw RunError("manca la colonna " + missing, {}, 1);
+    if (missingCount > 1)
+        throw RunError("mancano le colonne " + missing, {}, 1);
+}
+
+bool ScheduleReader::next(ScheduleRecord& record)
+{
+    while (readRecord(record)) {
+        for (const std::string& field : record.fields) {
+            if (!field.empty())
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<long double> parseScheduleNumber(std::string_view cell, char separator)
+{
+    const std::string_view text = trimmed(cell);
+    if (separator != ';' || text.find(',') == std::string_view::npos)
+        return parseNumber(text);
+    if (text.size() > kMaxNumberText)
+        return std::nullopt;
+    char pointed[kMaxNumberText];
+    for (std::size_t i = 0; i < text.size(); ++i)
+        pointed[i] = text[i] == ',' ? '.' : text[i];
+    return parseNumber(std::string_view(pointed, text.size()));
+}
+
+std::string readScheduleSection(const ScheduleHeader& header, const ScheduleRecord& record, SectionData& section)
+{
+    section = SectionData{};
+    section.eps_cu = kDefaultEpsCu;
+    section.eps_su = kDefaultEpsSu;
+    section.alpha_c = kDefaultAlphaC;
+    const std::size_t columns = header.names.size();
+    for (std::size_t i = columns; i < record.fields.size(); ++i) {
+        if (!record.fields[i].empty())
+            return "riga " + std::to_string(record.line) + ": " + std::to_string(record.fields.size()) +
+                   " campi, l'intestazione ne ha " + std::to_string(columns);
+    }
+    // Cells are read from left to right, so the error names the first bad one.
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (!header.columnAt[i])
+            continue;
+        const ScheduleColumn column = *header.columnAt[i];
+        const std::string_view cell = i < record.fields.size() ? std::string_view(record.fields[i]) : "";
+        if (column == ScheduleColumn::title) {
+            section.title = cell;
+            continue;
+        }
+        if (isOptional(column) && trimmed(cell).empty())
+            continue;
+        const std::optional<long double> value = parseScheduleNumber(cell, header.separator);
+        if (!value)
+            return "riga " + std::to_string(record.line) + ", colonna " + std::string(trimmed(header.names[i])) + ": " +
+                   messages::kInvalidInput;
+        section.*numberField(column) = *value;
+    }
+    return {};
+}
+
+}  // namespace verdalix

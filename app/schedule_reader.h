@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/section_data.h"
+
+namespace verdalix {
+
+// The columns a schedule names, in the order of the input file's lines.
+enum class ScheduleColumn { title, b, H, c1, c2, As1, As2, fyk, Rck, Nsd, Msd, eps_cu, eps_su, alpha_c };
+inline constexpr std::size_t kScheduleColumnCount = 14;
+
+// The spelling of a column in messages: "title", "b", "H", ..., "alpha_c".
+const char* scheduleColumnName(ScheduleColumn column);
+
+// title, eps_cu, eps_su and alpha_c may be left out; these are then the values.
+inline constexpr long double kDefaultEpsCu = -0.0035L;
+inline constexpr long double kDefaultEpsSu = 0.01L;
+inline constexpr long double kDefaultAlphaC = 0.85L;
+
+// A record longer than this is taken for an unclosed quote rather than kept in memory.
+inline constexpr std::size_t kMaxScheduleRecordBytes = std::size_t{1} << 20;
+
+struct ScheduleHeader {
+    char separator = ';';
+    std::vector<std::string> names;  // the header's fields as read
+    // The field index of each known column, empty where the column is left out.
+    std::array<std::optional<std::size_t>, kScheduleColumnCount> index{};
+    // The other way round: the known column of each field, empty for the others.
+    std::vector<std::optional<ScheduleColumn>> columnAt;
+
+    const std::optional<std::size_t>& operator[](ScheduleColumn column) const
+    {
+        return index[static_cast<std::size_t>(column)];
+    }
+};
+
+struct ScheduleRecord {
+    long long line = 0;  // the line of the file where the record starts; the header is line 1
+    std::vector<std::string> fields;
+};
+
+// A spreadsheet CSV read record by record through a fixed buffer: separator ";", or ","
+// when the header holds no ";"; fields quoted as RFC 4180 allows (a quote inside a
+// quoted field doubled; quotes elsewhere are kept as text); LF, CR LF or CR line ends,
+// also inside quotes; a UTF-8 byte-order mark skipped. Records whose fields are all
+// empty are passed over.
+class ScheduleReader {
+public:
+    // Up to capacity bytes into dest, 0 at the end; it may throw.
+    using Source = std::function<std::size_t(char* dest, std::size_t capacity)>;
+
+    // Reads the header. Throws RunError, with line 1, for a required column that is
+    // missing or a known column named twice.
+    explicit ScheduleReader(Source source);
+
+    const ScheduleHeader& header() const { return m_header; }
+
+    // The next record, false at the end. Throws RunError with the record's line for a
+    // quote left open at the end of the file or a record over kMaxScheduleRecordBytes.
+    bool next(ScheduleRecord& record);
+
+private:
+    bool fill();
+    int get();
+    int peek();
+    bool readRecord(ScheduleRecord& record);
+    int takeUntil(std::string& field, char a, char b, char c);
+    void countRecordBytes(std::size_t bytes);
+    void readHeader();
+
+    Source m_source;
+    std::vector<char> m_buffer;
+    std::size_t m_position = 0;
+    std::size_t m_end = 0;
+    bool m_sourceDone = false;
+    long long m_line = 1;
+    long long m_recordLine = 1;
+    std::size_t m_recordBytes = 0;
+    ScheduleHeader m_header;
+};
+
+// A cell's number: blanks and other bytes up to 32 around it are dropped, the rest is
+// read by the input file's number syntax; with separator ";" a decimal comma is read as
+// a point. Empty when the text is not a number.
+std::optional<long double> parseScheduleNumber(std::string_view cell, char separator);
+
+// The section of one record: the known columns read into it, the left-out ones at their
+// defaults (an empty cell of an optional column too). Returns the row's error text
+// ("riga 7, colonna b: Invalid input"), empty when the record reads.
+std::string readScheduleSection(const ScheduleHeader& header, const ScheduleRecord& record, SectionData& section);
+
+}  // namespace verdalix

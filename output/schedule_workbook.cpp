@@ -1,0 +1,148 @@
+#include "output/schedule_workbook.h"
+
+#include <locale.h>
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+#include "runtime/file_writer.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+// libxlsxwriter writes numbers with printf, which takes the decimal point of the
+// thread's locale: every call into it runs under the C locale.
+class CLocaleScope {
+public:
+    CLocaleScope() : m_previous(uselocale(cLocale())) {}
+    ~CLocaleScope() { uselocale(m_previous); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return locale;
+    }
+
+    locale_t m_previous;
+};
+
+// The most characters a cell holds.
+constexpr std::size_t kMaxCellCharacters = 32767;
+
+// The first kMaxCellCharacters UTF-8 characters of text.
+std::string_view cutToCellLimit(std::string_view text)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > kMaxCellCharacters)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+const char* nonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return "Nan";
+    return value < 0 ? "-Inf" : "+Inf";
+}
+
+}  // namespace
+
+ScheduleWorkbook::ScheduleWorkbook(std::string path, std::vector<std::string> header, std::size_t rowsPerSheet)
+    : m_path(std::move(path)), m_header(std::move(header)), m_rowsPerSheet(rowsPerSheet == 0 ? 1 : rowsPerSheet)
+{
+    // The library opens the file only when it closes the workbook, and then says no more
+    // than that it failed: a file that cannot be created is found now, with its reason.
+    FileWriter probe(m_path);
+    probe.close();
+
+    const CLocaleScope cLocale;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    m_workbook = workbook_new_opt(m_path.c_str(), &options);
+    if (m_workbook == nullptr)
+        throw RunError(messages::kOutOfMemory, m_path);
+    m_headerFormat = workbook_add_format(m_workbook);
+    m_threeDecimals = workbook_add_format(m_workbook);
+    if (m_headerFormat == nullptr || m_threeDecimals == nullptr)
+        throw RunError(messages::kOutOfMemory, m_path);
+    format_set_bold(m_headerFormat);
+    format_set_num_format(m_threeDecimals, "0.000");
+    newSheet();
+}
+
+ScheduleWorkbook::~ScheduleWorkbook()
+{
+    if (m_workbook != nullptr)
+        lxw_workbook_free(m_workbook);
+}
+
+void ScheduleWorkbook::check(int error) const
+{
+    if (error != LXW_NO_ERROR)
+        throw RunError(lxw_strerror(static_cast<lxw_error>(error)), m_path);
+}
+
+void ScheduleWorkbook::newSheet()
+{
+    ++m_sheetCount;
+    const std::string name = m_sheetCount == 1 ? "Verifiche" : "Verifiche " + std::to_string(m_sheetCount);
+    m_sheet = workbook_add_worksheet(m_workbook, name.c_str());
+    if (m_sheet == nullptr)
+        throw RunError(messages::kOutOfMemory, m_path);
+    m_row = 0;
+    for (std::size_t column = 0; column < m_header.size(); ++column)
+        writeText(column, m_header[column], m_headerFormat);
+    m_row = 1;
+}
+
+void ScheduleWorkbook::writeText(std::size_t column, std::string_view text, lxw_format* format)
+{
+    m_text.assign(cutToCellLimit(text));
+    check(worksheet_write_string(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column), m_text.c_str(),
+                                 format));
+}
+
+void ScheduleWorkbook::addRow(std::span<const WorkbookCell> cells)
+{
+    const CLocaleScope cLocale;
+    if (m_row > m_rowsPerSheet)
+        newSheet();
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        const WorkbookCell& cell = cells[column];
+        lxw_format* format = cell.kind == WorkbookCell::Kind::ThreeDecimals ? m_threeDecimals : nullptr;
+        switch (cell.kind) {
+        case WorkbookCell::Kind::Empty:
+            break;
+        case WorkbookCell::Kind::Text:
+            writeText(column, cell.text, nullptr);
+            break;
+        case WorkbookCell::Kind::Number:
+        case WorkbookCell::Kind::ThreeDecimals:
+            if (!std::isfinite(cell.number)) {
+                writeText(column, nonFiniteText(cell.number), nullptr);
+                break;
+            }
+            check(worksheet_write_number(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column),
+                                         cell.number, format));
+            break;
+        }
+    }
+    ++m_row;
+}
+
+void ScheduleWorkbook::close()
+{
+    const CLocaleScope cLocale;
+    lxw_workbook* workbook = m_workbook;
+    m_workbook = nullptr;
+    check(workbook_close(workbook));
+}
+
+}  // namespace verdalix

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace verdalix {
+
+// One cell of a workbook row. The text must live until the row is added.
+struct WorkbookCell {
+    enum class Kind { Empty, Text, Number, ThreeDecimals };
+    Kind kind = Kind::Empty;
+    std::string_view text;
+    double number = 0.0;
+
+    static WorkbookCell textCell(std::string_view text) { return {text.empty() ? Kind::Empty : Kind::Text, text, 0.0}; }
+    static WorkbookCell numberCell(double value, Kind kind = Kind::Number) { return {kind, {}, value}; }
+};
+
+// A sheet holds 1,048,576 rows: the header and this many below it.
+inline constexpr std::size_t kMaxSheetDataRows = 1048575;
+
+// A table of any length as an .xlsx workbook, written row by row in libxlsxwriter's
+// constant-memory mode: a sheet that is full goes on in a new one ("Verifiche",
+// "Verifiche 2", ...) that repeats the header. Numbers are typed cells; a value that is
+// not finite, which a workbook cannot hold, is written as its text ("Nan", "+Inf").
+// Failures throw RunError naming the file.
+class ScheduleWorkbook {
+public:
+    ScheduleWorkbook(std::string path, std::vector<std::string> header, std::size_t rowsPerSheet = kMaxSheetDataRows);
+    ~ScheduleWorkbook();
+    ScheduleWorkbook(const ScheduleWorkbook&) = delete;
+    ScheduleWorkbook& operator=(const ScheduleWorkbook&) = delete;
+
+    void addRow(std::span<const WorkbookCell> cells);
+
+    // Writes the file; nothing is written when it is not called.
+    void close();
+
+private:
+    void newSheet();
+    void writeText(std::size_t column, std::string_view text, lxw_format* format);
+    void check(int error) const;
+
+    std::string m_path;
+    std::vector<std::string> m_header;
+    std::size_t m_rowsPerSheet;
+    lxw_workbook* m_workbook = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+    lxw_format* m_headerFormat = nullptr;
+    lxw_format* m_threeDecimals = nullptr;
+    std::size_t m_sheetCount = 0;
+    std::size_t m_row = 0;  // the next row of the current sheet
+    std::string m_text;     // a text cell with its terminating zero
+};
+
+}  // namespace verdalix

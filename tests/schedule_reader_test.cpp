@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "app/schedule_reader.h"
+#include "runtime/run_error.h"
+#include "test_support.h"
+
+using namespace verdalix;
+
+namespace {
+
+const std::string kRequired = "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd";
+const std::string kRequiredWithCommas = "b,H,c1,c2,As1,As2,fyk,Rck,Nsd,Msd";
+
+// A source over bytes that hands out at most chunk bytes a call.
+ScheduleReader::Source sourceOf(std::string bytes, std::size_t chunk = 1 << 16)
+{
+    return [bytes = std::move(bytes), chunk, at = std::size_t{0}](char* dest, std::size_t capacity) mutable {
+        const std::size_t n = std::min({capacity, chunk, bytes.size() - at});
+        std::memcpy(dest, bytes.data() + at, n);
+        at += n;
+        return n;
+    };
+}
+
+struct Row {
+    long long line;
+    std::vector<std::string> fields;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << "line " << row.line << ":";
+    for (const std::string& field : row.fields)
+        *os << " [" << field << "]";
+}
+
+std::vector<Row> readAll(ScheduleReader& reader)
+{
+    std::vector<Row> rows;
+    ScheduleRecord record;
+    while (reader.next(record))
+        rows.push_back({record.line, record.fields});
+    return rows;
+}
+
+std::string runFailure(const std::string& bytes)
+{
+    try {
+        ScheduleReader reader(sourceOf(bytes));
+        readAll(reader);
+    } catch (const RunError& error) {
+        return std::to_string(error.line()) + ": " + error.what();
+    }
+    return "no error";
+}
+
+struct ReaderCase {
+    const char* name;
+    std::string bytes;
+    char separator;
+    std::vector<Row> rows;  // the header's fields not included
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class ReaderTable : public testing::TestWithParam<ReaderCase> {};
+
+}  // namespace
+
+TEST_P(ReaderTable, GivesTheRecordsWithTheLinesWhereTheyStart)
+{
+    const ReaderCase& c = GetParam();
+    // Whole, and one byte a call: the buffer's edges must not show.
+    for (const std::size_t chunk : {std::size_t{1} << 16, std::size_t{1}}) {
+        ScheduleReader reader(sourceOf(c.bytes, chunk));
+        EXPECT_EQ(reader.header().separator, c.separator);
+        EXPECT_EQ(readAll(reader), c.rows) << "chunk " << chunk;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, ReaderTable,
+    testing::Values(
+        ReaderCase{"PlainLf",
+                   kRequired + "\n1;2;3;4;5;6;7;8;9;10\n",
+                   ';',
+                   {{2, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}}},
+        ReaderCase{
+            "CrLfAndNoFinalLineEnd", "x;" + kRequired + "\r\na;1\r\nb;2", ';', {{2, {"a", "1"}}, {3, {"b", "2"}}}},
+        ReaderCase{"LoneCrEndsALine", "x;" + kRequired + "\ra\rb\r", ';', {{2, {"a"}}, {3, {"b"}}}},
+        ReaderCase{"QuotesKeepSeparatorsQuotesAndLineEnds",
+                   "x;y;z;" + kRequired + "\n\"a;b\";\"say \"\"hi\"\"\";\"two\r\nlines\"\nnext\n",
+                   ';',
+                   {{2, {"a;b", "say \"hi\"", "two\r\nlines"}}, {4, {"next"}}}},
+        ReaderCase{"TextAroundQuotesIsKeptAsItStands",
+                   "x;y;" + kRequired + "\n\"ab\"c;a\"b\"\n",
+                   ';',
+                   {{2, {"abc", "a\"b\""}}}},
+        ReaderCase{"EmptyFieldsAtEitherEnd", "x;y;" + kRequired + "\n;a;\n", ';', {{2, {"", "a", ""}}}},
+        ReaderCase{"CommaWhenTheHeaderHasNoSemicolon",
+                   "x," + kRequiredWithCommas + "\n\"1,5\",2;3\n",
+                   ',',
+                   {{2, {"1,5", "2;3"}}}},
+        ReaderCase{"CommasInASemicolonHeaderAreText", "\"x,y\";" + kRequired + "\n1,2\n", ';', {{2, {"1,2"}}}},
+        ReaderCase{"EmptyRecordsArePassedOverAndCounted", "x;" + kRequired + "\n\n;;;\r\n\"\"\na\n", ';', {{5, {"a"}}}},
+        ReaderCase{"ByteOrderMarkIsSkipped",
+                   "\xEF\xBB\xBF" + kRequired + "\n\xEF\xBB\xBF" + "1\n",
+                   ';',
+                   {{2,
+                     {"\xEF\xBB\xBF"
+                      "1"}}}}),
+    [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
+
+TEST(ScheduleReader, HeaderNamesMatchWithoutLetterCaseOrBlanks)
+{
+    ScheduleReader reader(sourceOf("Mark; B ;h;C1;c2;AS1;as2;FYK;rck;NSD;msd;EPS_CU;Title\n"));
+    const ScheduleHeader& header = reader.header();
+    EXPECT_EQ(header[ScheduleColumn::b], 1u);
+    EXPECT_EQ(header[ScheduleColumn::H], 2u);
+    EXPECT_EQ(header[ScheduleColumn::Msd], 10u);
+    EXPECT_EQ(header[ScheduleColumn::eps_cu], 11u);
+    EXPECT_EQ(header[ScheduleColumn::title], 12u);
+    EXPECT_FALSE(header[ScheduleColumn::eps_su].has_value());
+    EXPECT_FALSE(header[ScheduleColumn::alpha_c].has_value());
+    EXPECT_EQ(header.names[1], " B ");  // kept as read, for the output
+}
+
+struct FailureCase {
+    const char* name;
+    std::string bytes;
+    const char* failure;  // "LINE: message"
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ReaderFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ReaderFailure, IsAFailureOfTheRunAtItsLine) { EXPECT_EQ(runFailure(GetParam().bytes), GetParam().failure); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, ReaderFailure,
+    testing::Values(FailureCase{"MissingColumn", "b;H;c1;c2;As1;As2;fyk;Nsd;Msd\n", "1: manca la colonna Rck"},
+                    FailureCase{"MissingColumns", "title;b;H;c1;c2;As1;As2;fyk;Rck\n",
+                                "1: mancano le colonne Nsd, Msd"},
+                    FailureCase{"EmptyFile", "", "1: mancano le colonne b, H, c1, c2, As1, As2, fyk, Rck, Nsd, Msd"},
+                    FailureCase{"ColumnNamedTwice", kRequired + ";h\n", "1: la colonna H è indicata due volte"},
+                    FailureCase{"QuoteLeftOpen", kRequired + "\n1;2\n3;\"4\n5\n", "3: virgolette non chiuse"},
+                    FailureCase{"RecordOverAMebibyte", kRequired + "\n1\n\"" + std::string(1 << 20, 'x') + "\"\n",
+                                "3: riga di oltre 1 MiB"},
+                    FailureCase{"HeaderOverAMebibyte", std::string((1 << 20) + 1, 'x') + ";" + kRequired + "\n",
+                                "1: riga di oltre 1 MiB"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+struct NumberCase {
+    const char* text;
+    char separator;
+    std::optional<long double> value;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << "[" << c.text << "] with " << c.separator; }
+
+class ScheduleNumber : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ScheduleNumber, ReadsByTheInputFileSyntax)
+{
+    EXPECT_EQ(parseScheduleNumber(GetParam().text, GetParam().separator), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, ScheduleNumber,
+                         testing::Values(NumberCase{"12.5", ';', 12.5L}, NumberCase{"12,5", ';', 12.5L},
+                                         NumberCase{"-1,5e-3", ';', -1.5e-3L}, NumberCase{" 400\t", ';', 400.0L},
+                                         NumberCase{"12,5", ',', std::nullopt},
+                                         NumberCase{"1.234,5", ';', std::nullopt},
+                                         NumberCase{"1,2,3", ';', std::nullopt},
+                                         NumberCase{"400 mm", ';', std::nullopt}, NumberCase{"", ';', std::nullopt},
+                                         NumberCase{"  ", ';', std::nullopt}, NumberCase{"0,1", ';', 0.1L}));
+
+namespace {
+
+// The header and one record read from bytes.
+std::string sectionOf(const std::string& bytes, SectionData& section)
+{
+    ScheduleReader reader(sourceOf(bytes));
+    ScheduleRecord record;
+    EXPECT_TRUE(reader.next(record));
+    return readScheduleSection(reader.header(), record, section);
+}
+
+}  // namespace
+
+TEST(ScheduleSection, LeftOutColumnsTakeTheExampleValues)
+{
+    SectionData section;
+    EXPECT_EQ(sectionOf(kRequired + "\n400;600;45;55;1200;2000;450;35;-1200;250\n", section), "");
+    EXPECT_EQ(section.b, 400.0L);
+    EXPECT_EQ(section.Msd, 250.0L);
+    EXPECT_EQ(section.title, "");
+    EXPECT_EQ(section.eps_cu, -0.0035L);
+    EXPECT_EQ(section.eps_su, 0.01L);
+    EXPECT_EQ(section.alpha_c, 0.85L);
+}
+
+TEST(ScheduleSection, AnEmptyOptionalCellTakesItsValueTooAndTheTitleIsKeptWhole)
+{
+    SectionData section;
+    const std::string title(50, 't');
+    EXPECT_EQ(
+        sectionOf("alpha_c;title;eps_cu;" + kRequired + "\n;" + title + ";-0,003;1;2;3;4;5;6;7;8;9;10\n", section), "");
+    EXPECT_EQ(section.alpha_c, 0.85L);
+    EXPECT_EQ(section.eps_cu, -0.003L);
+    EXPECT_EQ(section.title, title);
+    EXPECT_EQ(section.Msd, 10.0L);
+}
+
+TEST(ScheduleSection, ErrorsNameTheLineAndTheFirstBadColumnFromTheLeft)
+{
+    SectionData section;
+    EXPECT_EQ(sectionOf("Msd;B;H;c1;c2;As1;As2;fyk;Rck;Nsd\n\n250;4OO;6OO;45;55;1200;2000;450;35;-1200\n", section),
+              "riga 3, colonna B: Invalid input");
+    EXPECT_EQ(sectionOf(kRequired + "\n400;600;45;55;1200;2000;450;35;-1200\n", section),
+              "riga 2, colonna Msd: Invalid input");
+    EXPECT_EQ(sectionOf(kRequired + ";alpha_c\n1;2;3;4;5;6;7;8;9;10;0,8x\n", section),
+              "riga 2, colonna alpha_c: Invalid input");
+    EXPECT_EQ(sectionOf(kRequired + "\n1;2;3;4;5;6;7;8;9;10;;11\n", section),
+              "riga 2: 12 campi, l'intestazione ne ha 10");
+    EXPECT_EQ(sectionOf(kRequired + "\n1;2;3;4;5;6;7;8;9;10;;\n", section), "");
+}

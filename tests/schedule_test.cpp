@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "test_support.h"
+#include "xlsx_readback.h"
+
+using namespace verdalix;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the real program in the working directory, without a display; a run longer
+// than 60 s is ended.
+ProgramRun runProgram(const std::string& arguments, const std::string& environment = "")
+{
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " timeout 60 '" +
+                                std::string(VERDALIX_EXECUTABLE) + "' " + arguments + " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = test::readBytes("stdout.txt");
+    run.err = test::readBytes("stderr.txt");
+    fs::remove("stdout.txt");
+    fs::remove("stderr.txt");
+    return run;
+}
+
+// The records of a ";"-separated file with quoted fields, each as its unquoted fields.
+std::vector<std::vector<std::string>> splitCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields{""};
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == ';') {
+            fields.emplace_back();
+        } else if (!quoted && c == '\n') {
+            records.push_back(fields);
+            fields = {""};
+        } else {
+            fields.back() += c;
+        }
+    }
+    return records;
+}
+
+// Nrd and Mrd of nodes 1 to 12 of the reference section, as "Dati Dominio N-M.csv"
+// holds them.
+std::vector<std::string> referenceNodes()
+{
+    std::istringstream lines(test::readBytes(test::dataFile("reference.csv")));
+    std::vector<std::string> texts;
+    std::string line;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        if (n < 3)
+            continue;
+        for (std::size_t at = line.find(';'); at != std::string::npos; at = line.find(';', at + 1)) {
+            std::string value = line.substr(at + 1, line.find_first_of(";\r", at + 1) - at - 1);
+            texts.push_back(value.substr(value.find_first_not_of(' ')));
+        }
+    }
+    return texts;
+}
+
+std::string resultColumns()
+{
+    std::string columns = "LIMITI;CONTORNO;UTILIZZO";
+    for (int k = 1; k <= 12; ++k)
+        columns += ";N" + std::to_string(k) + ";M" + std::to_string(k);
+    return columns + ";AVVISI;ERRORE";
+}
+
+// The 14 columns of the fixture, then the results.
+constexpr std::size_t kLimits = 14;
+constexpr std::size_t kOutline = 15;
+constexpr std::size_t kUtilisation = 16;
+constexpr std::size_t kFirstNode = 17;
+constexpr std::size_t kWarnings = 41;
+constexpr std::size_t kError = 42;
+
+class Schedule : public testing::Test {
+protected:
+    test::ScratchDirectory dir;
+};
+
+}  // namespace
+
+TEST_F(Schedule, TheFixtureGivesEachRowItsVerdictOrItsError)
+{
+    fs::copy_file(test::dataFile("schedule.csv"), "travi.csv");
+    const ProgramRun run = runProgram("--schedule travi.csv --results risultati.csv");
+    EXPECT_EQ(run.status, 2);  // rows with errors
+    EXPECT_EQ(run.err, "9 righe: 3 dentro, 2 fuori, 1 n.d., 3 errori\n");
+    EXPECT_EQ(run.out, "");
+
+    const std::string text = test::readBytes("risultati.csv");
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+              "Trave;title;b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;alpha_c;Piano;" + resultColumns() + "\n");
+    // The fields as read, quoted again where they hold ";" or a line end.
+    EXPECT_NE(text.find("\nT1;\"Trave 40x60; campata\";400;600;45;55;1200;2000;450;35;-1200;250;0,85;1;dentro;"),
+              std::string::npos);
+    EXPECT_NE(text.find("\nT8;\"Trave\nsu due righe\";400;"), std::string::npos);
+
+    const auto records = splitCsv(text);
+    ASSERT_EQ(records.size(), 10u);
+    for (const auto& record : records)
+        ASSERT_EQ(record.size(), 43u) << record.front();
+    const auto& t1 = records[1];
+    const auto& t2 = records[2];
+    const auto& t3 = records[3];
+    const auto& t6 = records[6];
+    const auto& t7 = records[7];
+    const auto& t8 = records[8];
+
+    // T1, the reference section at (-1200, 250): within the limits of nodes 7, 1, 10
+    // and 4, and the ray through it meets the edge from node 4 to node 5 at t = 1.8544.
+    EXPECT_EQ(t1[kLimits], "dentro");
+    EXPECT_EQ(t1[kOutline], "dentro");
+    EXPECT_NEAR(std::stod(t1[kUtilisation]), 1.0 / 1.8544, 2e-4);
+    EXPECT_EQ(std::vector<std::string>(t1.begin() + kFirstNode, t1.begin() + kWarnings), referenceNodes());
+    EXPECT_EQ(t1[kWarnings], "");
+    EXPECT_EQ(t1[kError], "");
+    // T2: M = 600 above Mrd of node 4; the ray meets the edge from node 3 to node 4 at t = 0.91572.
+    EXPECT_EQ(t2[kLimits], "fuori");
+    EXPECT_EQ(t2[kOutline], "fuori");
+    EXPECT_NEAR(std::stod(t2[kUtilisation]), 1.0 / 0.91572, 2e-4);
+    // T3: (-4500, 500) within the limits but above the edge from node 6 to node 7
+    // (M = 32.5 there); the ray meets the edge from node 4 to node 5 at t = 0.67932.
+    EXPECT_EQ(t3[kLimits], "dentro");
+    EXPECT_EQ(t3[kOutline], "fuori");
+    EXPECT_NEAR(std::stod(t3[kUtilisation]), 1.0 / 0.67932, 2e-4);
+    // Errors leave every other result cell empty.
+    const std::vector<std::pair<std::size_t, const char*>> errors{
+        {4, "riga 5, colonna H: Invalid input"}, {5, "Division by zero"}, {9, "riga 11, colonna Msd: Invalid input"}};
+    for (const auto& [index, message] : errors) {
+        EXPECT_EQ(records[index][kError], message);
+        for (std::size_t k = kLimits; k < kError; ++k)
+            EXPECT_EQ(records[index][k], "") << index << " " << k;
+    }
+    // T6 is T1 with decimal commas.
+    EXPECT_EQ(std::vector<std::string>(t6.begin() + kLimits, t6.end()),
+              std::vector<std::string>(t1.begin() + kLimits, t1.end()));
+    EXPECT_EQ(t6[kLimits - 4], "-1200,0");
+    // T7: alpha_c 1.2 warns; fcd = 35 * 0.83 * 1.2 * 0.625 = 21.7875, so node 7 is
+    // -(21.7875 * 400 * 600 + 450 / 1.15 * 3200) / 1000; node 1 has steel only.
+    EXPECT_EQ(t7[kLimits], "dentro");
+    EXPECT_EQ(t7[kUtilisation], "0");
+    EXPECT_EQ(t7[kFirstNode], "1252.174");
+    EXPECT_EQ(t7[kFirstNode + 12], "-6481.174");
+    EXPECT_EQ(t7[kWarnings], "alpha_c non compreso tra 0 e 1");
+    // T8: Nsd not a number.
+    EXPECT_EQ(t8[1], "Trave\nsu due righe");
+    EXPECT_EQ(t8[kLimits], "fuori");
+    EXPECT_EQ(t8[kOutline], "n.d.");
+    EXPECT_EQ(t8[kUtilisation], "n.d.");
+}
+
+TEST_F(Schedule, TheWorkbookHoldsTheSameTableWithTypedNumbers)
+{
+    fs::copy_file(test::dataFile("schedule.csv"), "travi.csv");
+    const ProgramRun run = runProgram("--schedule travi.csv --results risultati.csv --xlsx risultati.xlsx");
+    EXPECT_EQ(run.status, 2);
+    std::istringstream lines(test::workbookText("risultati.xlsx"));
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "sheet Verifiche 10 43");
+    while (std::getline(lines, line)) {
+        rows.emplace_back(1, "");
+        for (const char c : line) {
+            if (c == '|')
+                rows.back().emplace_back();
+            else
+                rows.back().back() += c;
+        }
+    }
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0][0], "sTrave");
+    EXPECT_EQ(rows[0][kError], "sERRORE");
+    const auto& t1 = rows[1];
+    EXPECT_EQ(std::vector<std::string>(t1.begin(), t1.begin() + kUtilisation),
+              (std::vector<std::string>{"sT1", "sTrave 40x60; campata", "n400", "n600", "n45", "n55", "n1200", "n2000",
+                                        "n450", "n35", "n-1200", "n250", "n0.85", "s1", "sdentro", "sdentro"}));
+    EXPECT_NEAR(std::stod(t1[kUtilisation].substr(1)), 1.0 / 1.8544, 2e-4);
+    const std::vector<std::string> nodes = referenceNodes();
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const std::string& cell = t1[kFirstNode + k];
+        ASSERT_EQ(cell.substr(cell.find('@')), "@0.000");
+        EXPECT_NEAR(std::stod(cell.substr(1)), std::stod(nodes[k]), 5e-4) << k;
+    }
+    EXPECT_EQ(t1[kWarnings], "");
+    // An error row: the unread cell as text, the results empty but the error.
+    const auto& t4 = rows[4];
+    EXPECT_EQ(t4[3], "s600mm");
+    EXPECT_EQ(std::vector<std::string>(t4.begin() + kLimits, t4.begin() + kError),
+              std::vector<std::string>(kError - kLimits, ""));
+    EXPECT_EQ(t4[kError], "sriga 5, colonna H: Invalid input");
+    EXPECT_EQ(rows[8][1], "sTrave\\nsu due righe");
+    EXPECT_EQ(rows[8][10], "snan");
+    EXPECT_EQ(rows[8][kUtilisation], "sn.d.");
+}
+
+namespace {
+
+// One run on a schedule written into travi.csv: its status, standard error and, when
+// given, the start of the results file or a file that must not exist.
+struct RunCase {
+    const char* name;
+    std::string schedule;
+    const char* prepare;  // a shell command run first, or ""
+    std::string arguments;
+    int status;
+    std::string err;
+    std::string resultsStart;  // "" skips the check
+    const char* absent;        // a file that must not exist afterwards, or ""
+    const char* environment = "";
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class ScheduleRun : public Schedule, public testing::WithParamInterface<RunCase> {};
+
+const std::string kHeader = "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd\n";
+const std::string kInside = "400;600;45;55;1200;2000;450;35;-1200;250\n";
+const std::string kOutside = "400;600;45;55;1200;2000;450;35;-1200;600\n";
+const std::string kNotANumber = "400;600;45;55;1200;2000;450;35;nan;250\n";
+const std::string kRun = "--schedule travi.csv --results risultati.csv";
+
+}  // namespace
+
+TEST_P(ScheduleRun, GivesTheStatusAndTheSummary)
+{
+    const RunCase& c = GetParam();
+    test::writeBytes("travi.csv", c.schedule);
+    if (*c.prepare != '\0') {
+        ASSERT_EQ(std::system(c.prepare), 0) << c.prepare;
+    }
+    const ProgramRun run = runProgram(c.arguments, c.environment);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    if (!c.resultsStart.empty()) {
+        ASSERT_TRUE(fs::exists("risultati.csv"));
+        EXPECT_EQ(test::readBytes("risultati.csv").substr(0, c.resultsStart.size()), c.resultsStart);
+    }
+    if (*c.absent != '\0') {
+        EXPECT_FALSE(fs::exists(c.absent)) << c.absent;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, ScheduleRun,
+    testing::Values(
+        RunCase{"EveryRowInsideIsZero", kHeader + kInside + kInside, "", kRun, 0,
+                "2 righe: 2 dentro, 0 fuori, 0 n.d., 0 errori\n", kHeader.substr(0, kHeader.size() - 1) + ";LIMITI;",
+                ""},
+        RunCase{"AnOutsideRowIsOne", kHeader + kInside + kOutside, "", kRun, 1,
+                "2 righe: 1 dentro, 1 fuori, 0 n.d., 0 errori\n", "", ""},
+        RunCase{"ANotDeterminableRowIsOne", kHeader + kNotANumber, "", kRun, 1,
+                "1 riga: 0 dentro, 0 fuori, 1 n.d., 0 errori\n", "", ""},
+        RunCase{"NoRowsIsZero", kHeader, "", kRun, 0, "0 righe: 0 dentro, 0 fuori, 0 n.d., 0 errori\n", "", ""},
+        // The reference beam meets the method's assumptions: inside the exact outline too.
+        RunCase{"TheExactOutlineAddsTwoColumnsAfterTheUtilisation", kHeader + kInside, "", kRun + " --exact", 0,
+                "1 riga: 1 dentro, 0 fuori, 0 n.d., 0 errori\n",
+                "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;LIMITI;CONTORNO;UTILIZZO;CONTORNO ESATTO;UTILIZZO ESATTO;N1;M1;N2;"
+                "M2;N3;M3;N4;M4;N5;M5;N6;M6;N7;M7;N8;M8;N9;M9;N10;M10;N11;M11;N12;M12;AVVISI;ERRORE\n"
+                "400;600;45;55;1200;2000;450;35;-1200;250;dentro;dentro;0.539258652;dentro;0.5",
+                ""},
+        // A negative area leaves no exact domain: n.d., said among the warnings.
+        RunCase{"AnUndeterminedExactOutlineIsNotDeterminable", kHeader + "400;600;45;55;-5;2000;450;35;-1200;250\n", "",
+                kRun + " --exact", 1, "1 riga: 0 dentro, 0 fuori, 1 n.d., 0 errori\n", "", ""},
+        RunCase{"CommasCrLfAndAByteOrderMark",
+                "\xEF\xBB\xBF"
+                "b,H,c1,c2,As1,As2,fyk,Rck,Nsd,Msd\r\n400,600,45,55,1200,2000,450,35,-1200,250\r\n",
+                "", kRun, 0, "1 riga: 1 dentro, 0 fuori, 0 n.d., 0 errori\n",
+                "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;LIMITI;CONTORNO;UTILIZZO;N1;M1;N2;M2;N3;M3;N4;M4;N5;M5;N6;M6;N7;M7;"
+                "N8;M8;N9;M9;N10;M10;N11;M11;N12;M12;AVVISI;ERRORE\n400;600;45;55;1200;2000;450;35;-1200;250;dentro;",
+                ""},
+        RunCase{"MissingColumnFailsTheRunBeforeAnyOutput", "b;H;c1;c2;As1;As2;fyk;Nsd;Msd\n", "", kRun, 2,
+                "verdalix: travi.csv:1: manca la colonna Rck.\n", "", "risultati.csv"},
+        RunCase{"MissingFile", "", "rm travi.csv", kRun, 2,
+                "verdalix: travi.csv: Il file indicato non esiste, controllare e riprovare.\n", "", "risultati.csv"},
+        RunCase{"QuoteLeftOpen", kHeader + kInside + "\"400;600\n", "", kRun, 2,
+                "verdalix: travi.csv:3: virgolette non chiuse.\n", "", ""},
+        RunCase{"ResultsInAMissingFolder", kHeader + kInside, "", "--schedule travi.csv --results manca/r.csv", 2,
+                "verdalix: manca/r.csv: Path not found.\n", "", ""},
+        RunCase{"ResultsOnAFullDisk", kHeader + kInside, "", "--schedule travi.csv --results /dev/full", 2,
+                "verdalix: /dev/full: Disk Full.\n", "", ""},
+        RunCase{"ResultsOverTheScheduleItself", kHeader + kInside, "", "--schedule travi.csv --results ./travi.csv", 2,
+                "verdalix: ./travi.csv: è lo stesso file della tabella travi.csv.\n", "", ""},
+        RunCase{"WorkbookInAMissingFolder", kHeader + kInside, "", kRun + " --xlsx manca/r.xlsx", 2,
+                "verdalix: manca/r.xlsx: Path not found.\n", "", ""},
+        RunCase{"NoDisplayAndNoQtWhateverThePlatform", kHeader + kInside, "", kRun, 0,
+                "1 riga: 1 dentro, 0 fuori, 0 n.d., 0 errori\n", "", "", "QT_QPA_PLATFORM=xcb"},
+        RunCase{"ResultsAreNeeded", kHeader, "", "--schedule travi.csv", 2,
+                "verdalix: --schedule richiede --results FILE\n" + usageText(), "", ""},
+        RunCase{"NotWithBatch", kHeader, "", kRun + " --batch dati.txt", 2,
+                "verdalix: --schedule non va con --batch\n" + usageText(), "", "risultati.csv"},
+        RunCase{"BatchOptionsDoNotGoWithTheSchedule", kHeader, "", kRun + " --points p.txt", 2,
+                "verdalix: --png, --size, --points, --report e --fit non vanno con --schedule\n" + usageText(), "",
+                "risultati.csv"}),
+    [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Schedule, TheScheduleStaysUntouchedWhenTheResultsWouldOverwriteIt)
+{
+    const std::string schedule = kHeader + kInside;
+    test::writeBytes("travi.csv", schedule);
+    EXPECT_EQ(runProgram("--schedule travi.csv --results travi.csv --xlsx travi.csv").status, 2);
+    EXPECT_EQ(test::readBytes("travi.csv"), schedule);
+}
+
+TEST(ScheduleCommandLine, ParsesTheScheduleOptionsInAnyOrder)
+{
+    EXPECT_TRUE(isCommandLineRun({"--schedule=t.csv"}));
+    const CommandLine line = parseCommandLine({"--xlsx=r.xlsx", "--results", "r.csv", "--schedule", "t.csv"});
+    ASSERT_EQ(line.kind, CommandKind::Schedule) << line.error;
+    EXPECT_EQ(line.schedule.inputFile, "t.csv");
+    EXPECT_EQ(line.schedule.resultsFile, "r.csv");
+    EXPECT_EQ(line.schedule.workbookFile, "r.xlsx");
+    EXPECT_FALSE(parseCommandLine({"--schedule", "t.csv", "--results", "r.csv"}).schedule.workbookFile);
+    EXPECT_EQ(parseCommandLine({"--schedule", "t.csv", "--results", "r.csv", "x.csv"}).error,
+              "un solo file di input, non anche x.csv");
+    EXPECT_EQ(parseCommandLine({"--schedule", "t.csv", "--results", "r.csv", "--png", "a.png"}).error,
+              "--png, --size, --points, --report e --fit non vanno con --schedule");
+    EXPECT_EQ(parseCommandLine({"--schedule", "a", "--schedule", "b", "--results", "r"}).error,
+              "l'opzione --schedule è indicata due volte");
+    EXPECT_EQ(parseCommandLine({"--version", "--schedule", "t.csv"}).kind, CommandKind::UsageError);
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "output/schedule_workbook.h"
+#include "test_support.h"
+#include "xlsx_readback.h"
+
+using namespace verdalix;
+
+namespace {
+
+class ScheduleWorkbookFile : public testing::Test {
+protected:
+    test::ScratchDirectory dir;
+};
+
+std::vector<WorkbookCell> row(double number, std::string_view text)
+{
+    return {WorkbookCell::textCell(text), WorkbookCell::numberCell(number),
+            WorkbookCell::numberCell(number, WorkbookCell::Kind::ThreeDecimals), WorkbookCell::textCell({})};
+}
+
+}  // namespace
+
+TEST_F(ScheduleWorkbookFile, AFullSheetGoesOnInANewOneThatRepeatsTheHeader)
+{
+    ScheduleWorkbook workbook("t.xlsx", {"A", "B", "C", "D"}, 2);
+    for (int i = 1; i <= 5; ++i)
+        workbook.addRow(row(i + 0.25, i == 3 ? "terza; riga" : "riga"));
+    workbook.close();
+    EXPECT_EQ(test::workbookText("t.xlsx"),
+              "sheet Verifiche 3 4\n"
+              "sA|sB|sC|sD\n"
+              "sriga|n1.25|n1.25@0.000|\n"
+              "sriga|n2.25|n2.25@0.000|\n"
+              "sheet Verifiche 2 3 4\n"
+              "sA|sB|sC|sD\n"
+              "sterza; riga|n3.25|n3.25@0.000|\n"
+              "sriga|n4.25|n4.25@0.000|\n"
+              "sheet Verifiche 3 2 4\n"
+              "sA|sB|sC|sD\n"
+              "sriga|n5.25|n5.25@0.000|\n");
+}
+
+TEST_F(ScheduleWorkbookFile, NumbersKeepTheirPointUnderAUserLocaleWithACommaAndNonFiniteOnesAreText)
+{
+    if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)
+        GTEST_SKIP() << "it_IT.UTF-8 is not generated on this machine";
+    {
+        ScheduleWorkbook workbook("t.xlsx", {"A", "B", "C", "D"});
+        workbook.addRow(row(-1433.918104574456, "x"));
+        workbook.addRow(row(std::numeric_limits<double>::quiet_NaN(), "y"));
+        workbook.addRow(row(-std::numeric_limits<double>::infinity(), "z"));
+        workbook.close();
+    }
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(test::workbookText("t.xlsx"),
+              "sheet Verifiche 4 4\n"
+              "sA|sB|sC|sD\n"
+              "sx|n-1433.918104574456|n-1433.918104574456@0.000|\n"
+              "sy|sNan|sNan|\n"
+              "sz|s-Inf|s-Inf|\n");
+}
+
+TEST_F(ScheduleWorkbookFile, AFileThatCannotBeCreatedFailsAtOnceWithItsReason)
+{
+    EXPECT_EQ(test::runErrorOf([] { ScheduleWorkbook("manca/t.xlsx", {"A"}); }), "Path not found");
+    EXPECT_FALSE(std::filesystem::exists("manca"));
+}
+
+TEST_F(ScheduleWorkbookFile, NothingIsWrittenWithoutClose)
+{
+    {
+        ScheduleWorkbook workbook("t.xlsx", {"A"});
+        workbook.addRow(row(1.0, "x"));
+    }
+    EXPECT_EQ(std::filesystem::file_size("t.xlsx"), 0u);
+}
