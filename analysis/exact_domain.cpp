@@ -386,18 +386,25 @@ std::optional<std::array<long double, kNodeCount>> nodeDistancesOutside(std::spa
     return signedDistances(outline, extent, nodes);
 }
 
-std::string exactNodeWarning(int node, long double distance)
+std::string distancePercentText(long double distance)
 {
     // to_chars writes "." whatever the user's locale; the buffer holds any long double.
     char percent[std::numeric_limits<long double>::max_exponent10 + 32];
     const auto written =
         std::to_chars(percent, percent + sizeof percent, distance * 100.0L, std::chars_format::fixed, 1);
+    std::string text(percent, written.ptr);
+    // A node on the outline may come out a hair inside: no "-0.0".
+    return text == "-0.0" ? "0.0" : text;
+}
+
+std::string exactNodeWarning(int node, long double distance)
+{
     char number[16];
     const auto numbered = std::to_chars(number, number + sizeof number, node);
     std::string text = "nodo ";
     text.append(number, numbered.ptr);
     text += ": ";
-    text.append(percent, written.ptr);
+    text += distancePercentText(distance);
     text += " % fuori dal dominio esatto";
     return text;
 }

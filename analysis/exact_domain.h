@@ -73,6 +73,9 @@ std::optional<std::array<long double, kNodeCount>> nodeDistancesOutside(std::spa
 // "nodo 12: 8.9 % fuori dal dominio esatto": the distance in per cent, one decimal.
 std::string exactNodeWarning(int node, long double distance);
 
+// A distance as a percentage with one decimal, "." whatever the locale: "8.9", "-0.0".
+std::string distancePercentText(long double distance);
+
 // The warnings of the nodes more than kExactNodeWarningLimit outside, in node order.
 std::vector<std::string> exactNodeWarnings(const std::array<long double, kNodeCount>& distances);
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "analysis/assumption_checks.h"
+#include "analysis/exact_domain.h"
 #include "output/display_text.h"
 #include "output/number_field.h"
 #include "plot/fitted_mapping.h"
@@ -248,9 +249,16 @@ void nodesBlock(Layout& l, const CalculationResults& r)
         const DomainNode& node = r.domain.table.node(k);
         rows.push_back({std::to_string(k), fixedThreeDecimals(node.x), fixedThreeDecimals(node.Nrd),
                         fixedThreeDecimals(node.Mrd)});
+        if (r.nodeDistances)
+            rows.back().push_back(distancePercentText((*r.nodeDistances)[static_cast<std::size_t>(k - 1)]));
     }
-    const std::vector<Column> columns{{0, 30, true}, {40, 90, true}, {140, 90, true}, {240, 90, true}};
-    const std::vector<std::string> head{"Nodo", "x [mm]", "Nrd [kN]", "Mrd [kN*m]"};
+    std::vector<Column> columns{{0, 30, true}, {40, 90, true}, {140, 90, true}, {240, 90, true}};
+    std::vector<std::string> head{"Nodo", "x [mm]", "Nrd [kN]", "Mrd [kN*m]"};
+    // How far each node lies outside the exact domain, in per cent of its size.
+    if (r.nodeDistances) {
+        columns.push_back({340, 120, true});
+        head.emplace_back("fuori dall'esatto [%]");
+    }
     l.section("3. Nodi del dominio N-M", std::min(l.tableHeight(columns, head, rows), kTableKeep));
     l.table(columns, head, rows);
 }

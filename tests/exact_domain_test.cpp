@@ -388,3 +388,10 @@ TEST(ExactNodeWarnings, NameOnlyTheNodesMoreThanOnePercentOutside)
                                             "nodo 12: 8.9 % fuori dal dominio esatto"};
     EXPECT_EQ(exactNodeWarnings(distances), expected);
 }
+
+TEST(ExactOutline, ADistanceIsAPercentageWithOneDecimalAndNoNegativeZero)
+{
+    EXPECT_EQ(distancePercentText(0.2907112358L), "29.1");
+    EXPECT_EQ(distancePercentText(-0.0134L), "-1.3");
+    EXPECT_EQ(distancePercentText(-0.00001L), "0.0");
+}

@@ -77,7 +77,7 @@ TEST(ReportPlan, TheHeadingAndTheSectionsComeInOrder)
 
 // The reference nodes as "Dati Dominio N-M.csv" holds them; x of node 4 is
 // 0.0035 / (0.0035 + 450 / 1.15 / 200000) * 545 = 349.5817.
-TEST(ReportPlan, NodeRowsHoldXNrdAndMrdAsThreeDecimalTexts)
+TEST(ReportPlan, NodeRowsHoldXNrdMrdAndTheDistanceFromTheExactDomain)
 {
     const std::vector<ReportText> all = texts(planReport(reference(), kHeading, kMeasure));
     const auto row = [&all](const std::string& nrd) {
@@ -91,9 +91,11 @@ TEST(ReportPlan, NodeRowsHoldXNrdAndMrdAsThreeDecimalTexts)
             words.push_back(t.text);
         return words;
     };
-    EXPECT_EQ(row("1252.174"), (std::vector<std::string>{"1", "0.000", "1252.174", "72.000"}));
-    EXPECT_EQ(row("-1433.918"), (std::vector<std::string>{"4", "349.582", "-1433.918", "581.534"}));
-    EXPECT_EQ(row("-4956.049"), (std::vector<std::string>{"7", "0.000", "-4956.049", "-72.000"}));
+    // The last column is the node's distance outside the exact domain in per cent: nodes
+    // whose stress assumptions hold lie on it.
+    EXPECT_EQ(row("1252.174"), (std::vector<std::string>{"1", "0.000", "1252.174", "72.000", "0.0"}));
+    EXPECT_EQ(row("-1433.918"), (std::vector<std::string>{"4", "349.582", "-1433.918", "581.534", "0.0"}));
+    EXPECT_EQ(row("-4956.049"), (std::vector<std::string>{"7", "0.000", "-4956.049", "-72.000", "0.0"}));
 }
 
 TEST(ReportPlan, ThePointsCarryTheirVerdictsAndTheMaterialsTheDesignValues)
