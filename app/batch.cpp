@@ -150,6 +150,16 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
                 exportReport(options, results);
         }
         return accepted ? kBatchInside : kBatchOutside;
+    } catch (const std::exception&) {
+        writeCurrentFailure(err);
+    }
+    return kBatchFailed;
+}
+
+void writeCurrentFailure(std::ostream& err)
+{
+    try {
+        throw;
     } catch (const RunError& error) {
         err << batchErrorText(error.what(), error.file(), error.line());
     } catch (const std::bad_alloc&) {
@@ -157,7 +167,6 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
     } catch (const std::exception& error) {
         err << batchErrorText(error.what());
     }
-    return kBatchFailed;
 }
 
 bool closeStandardOutput(std::ostream& err)

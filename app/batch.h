@@ -44,6 +44,9 @@ std::string batchWarningText(const std::string& text, const std::string& file);
 // The command-line text of a failure: "verdalix: FILE:LINE: message.".
 std::string batchErrorText(const std::string& message, const std::string& file = {}, int line = 0);
 
+// Inside a catch block: writes the failure being handled as batchErrorText does.
+void writeCurrentFailure(std::ostream& err);
+
 // Flushes and closes standard output; a failed write or close is reported on err and
 // gives false, so that a run whose output was lost does not exit 0.
 bool closeStandardOutput(std::ostream& err);

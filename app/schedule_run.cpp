@@ -680,12 +680,8 @@ int runSchedule(const ScheduleOptions& options, std::ostream& err, bool progress
         const ScheduleCounts counts = checkSchedule(options, err, progress);
         err << scheduleSummary(counts) << '\n';
         return scheduleStatus(counts);
-    } catch (const RunError& error) {
-        err << batchErrorText(error.what(), error.file(), error.line());
-    } catch (const std::bad_alloc&) {
-        err << batchErrorText(messages::kOutOfMemory);
-    } catch (const std::exception& error) {
-        err << batchErrorText(error.what());
+    } catch (const std::exception&) {
+        writeCurrentFailure(err);
     }
     return kBatchFailed;
 }

@@ -9,6 +9,7 @@
 
 #include "analysis/domain.h"
 #include "analysis/exact_domain.h"
+#include "tests/reference_section.h"
 
 // Every heap allocation of the process is counted, to show the outline makes one.
 // The replaced operators pair malloc with free, which GCC cannot see across them.
@@ -27,27 +28,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-verdalix::SectionData referenceSection()
-{
-    verdalix::SectionData s;
-    s.b = 400;
-    s.H = 600;
-    s.c1 = 45;
-    s.c2 = 55;
-    s.As1 = 1200;
-    s.As2 = 2000;
-    s.fyk = 450;
-    s.Rck = 35;
-    s.eps_cu = -0.0035L;
-    s.eps_su = 0.01L;
-    s.alpha_c = 0.85L;
-    return s;
-}
-
 // A shallow slab strip with a large cover, where more steps bend.
 verdalix::SectionData shallowSection()
 {
-    verdalix::SectionData s = referenceSection();
+    verdalix::SectionData s = verdalix::test::referenceSection();
     s.b = 1000;
     s.H = 200;
     s.c1 = 40;
@@ -72,7 +56,7 @@ void outline(benchmark::State& state, const verdalix::SectionData& section)
         benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
-void BM_ExactOutlineReference(benchmark::State& state) { outline(state, referenceSection()); }
+void BM_ExactOutlineReference(benchmark::State& state) { outline(state, verdalix::test::referenceSection()); }
 BENCHMARK(BM_ExactOutlineReference)->Unit(benchmark::kMicrosecond);
 
 void BM_ExactOutlineShallow(benchmark::State& state) { outline(state, shallowSection()); }
@@ -80,8 +64,9 @@ BENCHMARK(BM_ExactOutlineShallow)->Unit(benchmark::kMicrosecond);
 
 void BM_NodeDistances(benchmark::State& state)
 {
-    const verdalix::DomainResult domain = verdalix::ComputeDomain(referenceSection());
-    const std::vector<verdalix::ExactPoint> points = verdalix::exactOutline(referenceSection(), domain.design);
+    const verdalix::DomainResult domain = verdalix::ComputeDomain(verdalix::test::referenceSection());
+    const std::vector<verdalix::ExactPoint> points =
+        verdalix::exactOutline(verdalix::test::referenceSection(), domain.design);
     for (auto _ : state) {
         auto distances = verdalix::nodeDistancesOutside(points, domain.table);
         benchmark::DoNotOptimize(distances);
@@ -92,7 +77,7 @@ BENCHMARK(BM_NodeDistances)->Unit(benchmark::kMicrosecond);
 // One plane's resultant, the unit the tracing spends its time on.
 void BM_Resultant(benchmark::State& state)
 {
-    const verdalix::SectionData s = referenceSection();
+    const verdalix::SectionData s = verdalix::test::referenceSection();
     const verdalix::DesignValues design = verdalix::ComputeDomain(s).design;
     verdalix::StrainPlane plane{-0.0035L, 0.004L};
     for (auto _ : state) {

@@ -23,30 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the real program in the working directory, without a display; environment
-// holds extra NAME=value words, and a run longer than 20 s is ended.
-ProgramRun runProgram(const std::string& arguments, const std::string& environment = "",
-                      const std::string& standardOutput = "stdout.txt")
-{
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
-                                " timeout 20 '" + std::string(VERDALIX_EXECUTABLE) + "' " + arguments + " >" +
-                                standardOutput + " 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (fs::exists("stdout.txt"))
-        run.out = test::readBytes("stdout.txt");
-    run.err = test::readBytes("stderr.txt");
-    fs::remove("stdout.txt");
-    fs::remove("stderr.txt");
-    return run;
-}
+using test::ProgramRun;
+using test::runProgram;
 
 std::string lines(std::initializer_list<std::string> texts)
 {

@@ -10,29 +10,13 @@
 
 #include "analysis/domain.h"
 #include "analysis/exact_domain.h"
+#include "reference_section.h"
 
 using namespace verdalix;
 
 namespace {
 
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-
-SectionData referenceSection()
-{
-    SectionData s;
-    s.b = 400;
-    s.H = 600;
-    s.c1 = 45;
-    s.c2 = 55;
-    s.As1 = 1200;
-    s.As2 = 2000;
-    s.fyk = 450;
-    s.Rck = 35;
-    s.eps_cu = -0.0035L;
-    s.eps_su = 0.01L;
-    s.alpha_c = 0.85L;
-    return s;
-}
 
 // b 300, H 500, layers at 50 from either edge; fcd 20 and fyd 400 (yield at 0.002) given
 // directly, so that every resultant is worked out in round numbers.
@@ -146,7 +130,7 @@ TEST(Resultant, SteelIsElasticUpToFydAndTheLayersSitAtTheirRealDepths)
 
 TEST(ExactOutline, StartsAtUniformTensionAndTurnsTheWayOfTheTwelveNodes)
 {
-    const SectionData s = referenceSection();
+    const SectionData s = test::referenceSection();
     const DomainResult domain = ComputeDomain(s);
     const std::vector<ExactPoint> outline = exactOutline(s, domain.design);
     ASSERT_GE(outline.size(), 100u);
@@ -168,7 +152,7 @@ TEST(ExactOutline, StartsAtUniformTensionAndTurnsTheWayOfTheTwelveNodes)
 TEST(ExactOutline, StaysWithinItsToleranceOfAMuchFinerTracing)
 {
     // fyd below, at and above Es * 0.002, so that the layers yield before, at and after -0.002.
-    SectionData shallow = referenceSection();
+    SectionData shallow = test::referenceSection();
     shallow.b = 1000;
     shallow.H = 200;
     shallow.c1 = 40;
@@ -177,7 +161,7 @@ TEST(ExactOutline, StaysWithinItsToleranceOfAMuchFinerTracing)
     shallow.As2 = 800;
     shallow.fyk = 500;
     const std::pair<SectionData, DesignValues> sections[] = {
-        {referenceSection(), ComputeDomain(referenceSection()).design},
+        {test::referenceSection(), ComputeDomain(test::referenceSection()).design},
         {roundSection(1000, 1500), roundDesign()},
         {shallow, ComputeDomain(shallow).design},
     };
@@ -213,7 +197,7 @@ TEST(ExactOutline, NodesWhoseAssumptionsHoldLieOnIt)
     // Reference section: at nodes 3 to 6 layer 1 yields in compression (strain -0.0024 at
     // node 3, the least), layer 2 of node 6 is elastic (-0.00032), at node 8 layer 2 yields
     // (-0.0032) and layer 1 is elastic, and eps_yd = 0.00196 < 0.002 for node 7.
-    const SectionData s = referenceSection();
+    const SectionData s = test::referenceSection();
     const DomainResult domain = ComputeDomain(s);
     const std::vector<ExactPoint> outline = exactOutline(s, domain.design);
     const auto distances = nodeDistancesOutside(outline, domain.table);
@@ -234,7 +218,7 @@ TEST(ExactOutline, NodeTwelveOfAShallowSectionWithALargeCoverLiesOutsideByTheWor
     // The extent in N runs from uniform tension, fyd * 400 = 156 521.74 N, to uniform
     // -0.002 (fyd < 400 N/mm2, so no layer carries more), -13.228125 * 300 * 200
     // - 156 521.74 = -950 209.24 N: 1 106 730.98 N. The distance is 321 739.13 / 1 106 730.98.
-    SectionData s = referenceSection();
+    SectionData s = test::referenceSection();
     s.b = 300;
     s.H = 200;
     s.c1 = 30;
@@ -263,13 +247,13 @@ class NotDeterminable : public testing::TestWithParam<Degenerate> {};
 
 TEST_P(NotDeterminable, GivesAnEmptyOutlineAndNoDistances)
 {
-    SectionData s = referenceSection();
+    SectionData s = test::referenceSection();
     DesignValues v = ComputeDomain(s).design;
     GetParam().apply(s, v);
     EXPECT_FALSE(exactDomainDeterminable(s, v));
     const std::vector<ExactPoint> outline = exactOutline(s, v);
     EXPECT_TRUE(outline.empty());
-    EXPECT_FALSE(nodeDistancesOutside(outline, ComputeDomain(referenceSection()).table).has_value());
+    EXPECT_FALSE(nodeDistancesOutside(outline, ComputeDomain(test::referenceSection()).table).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,15 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExactOutline, AnOverflowingResultantGivesAnEmptyOutline)
 {
-    SectionData s = referenceSection();
+    SectionData s = test::referenceSection();
     s.b = 1e4900L;
     s.H = 1e4900L;
-    EXPECT_TRUE(exactOutline(s, ComputeDomain(referenceSection()).design).empty());
+    EXPECT_TRUE(exactOutline(s, ComputeDomain(test::referenceSection()).design).empty());
 }
 
 TEST(ExactOutline, ToleranceThatCannotBeMetStillEnds)
 {
-    const SectionData s = referenceSection();
+    const SectionData s = test::referenceSection();
     const DesignValues v = ComputeDomain(s).design;
     EXPECT_TRUE(exactOutline(s, v, 0).empty());
     EXPECT_TRUE(exactOutline(s, v, kNaN).empty());

@@ -15,27 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the real program in the working directory, without a display; a run longer
-// than 60 s is ended.
-ProgramRun runProgram(const std::string& arguments, const std::string& environment = "")
-{
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " timeout 60 '" +
-                                std::string(VERDALIX_EXECUTABLE) + "' " + arguments + " >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = test::readBytes("stdout.txt");
-    run.err = test::readBytes("stderr.txt");
-    fs::remove("stdout.txt");
-    fs::remove("stderr.txt");
-    return run;
-}
+using test::ProgramRun;
+using test::runProgram;
 
 // The records of a ";"-separated file with quoted fields, each as its unquoted fields.
 std::vector<std::vector<std::string>> splitCsv(const std::string& text)

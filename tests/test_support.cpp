@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -53,6 +55,26 @@ std::string inputFileText(const std::map<int, std::string>& replacements)
     for (const std::string& line : lines)
         text += line + "\r\n";
     return text;
+}
+
+}  // namespace verdalix::test
+
+namespace verdalix::test {
+
+ProgramRun runProgram(const std::string& arguments, const std::string& environment, const std::string& standardOutput)
+{
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
+                                " timeout 60 '" + std::string(VERDALIX_EXECUTABLE) + "' " + arguments + " >" +
+                                standardOutput + " 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (std::filesystem::exists("stdout.txt"))
+        run.out = readBytes("stdout.txt");
+    run.err = readBytes("stderr.txt");
+    std::filesystem::remove("stdout.txt");
+    std::filesystem::remove("stderr.txt");
+    return run;
 }
 
 }  // namespace verdalix::test

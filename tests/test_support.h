@@ -45,3 +45,19 @@ std::string runErrorOf(Call&& call)
 }
 
 }  // namespace verdalix::test
+
+namespace verdalix::test {
+
+struct ProgramRun {
+    int status = -1;  // -1 when the program did not exit by itself
+    std::string out;
+    std::string err;
+};
+
+// Runs the real program in the working directory, without a display; environment
+// holds extra NAME=value words for env, standard output goes to standardOutput (read
+// back when it is the default), and a run longer than 60 s is ended.
+ProgramRun runProgram(const std::string& arguments, const std::string& environment = "",
+                      const std::string& standardOutput = "stdout.txt");
+
+}  // namespace verdalix::test
