@@ -14,6 +14,7 @@
 #include "output/results_table.h"
 #include "output/workbook.h"
 #include "runtime/dialogs.h"
+#include "runtime/file_io.h"
 #include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
 
@@ -87,12 +88,28 @@ std::string pointLine(int number, const PointCheck& check)
     return line;
 }
 
+std::string nodeDistancesLine(const std::array<long double, kNodeCount>& distances)
+{
+    std::string line = "distanza dei nodi fuori dal dominio esatto [%]:";
+    for (int k = 1; k <= kNodeCount; ++k)
+        line += (k == 1 ? " " : ", ") + std::to_string(k) + ": " +
+                distancePercentText(distances[static_cast<std::size_t>(k - 1)]);
+    return line;
+}
+
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng,
              const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport)
 {
     StreamDialogs dialogs(out, err);
     Unit1Values values;
     try {
+        // A file written over the input it is read from would be lost without a word.
+        for (const auto& output : {options.resultsFile, options.pngFile, options.reportFile, options.xlsxFile}) {
+            for (const auto& input : {std::optional(options.inputFile), options.pointsFile}) {
+                if (output && input && sameFile(*input, *output))
+                    throw RunError("è lo stesso file di input " + *input, *output);
+            }
+        }
         const std::vector<LoadPoint> points =
             options.pointsFile ? readPointsFile(*options.pointsFile) : std::vector<LoadPoint>{};
         dialogs.setFile(options.inputFile);
@@ -113,10 +130,11 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
 
         std::vector<OutlinePoint> exact;
         std::optional<std::span<const OutlinePoint>> exactOrNone;
+        std::optional<std::array<long double, kNodeCount>> distances;
         if (options.exact) {
             exact = exactOutline(section, values.designValues);
             exactOrNone = std::span<const OutlinePoint>(exact);
-            const auto distances = nodeDistancesOutside(exact, values.domain);
+            distances = nodeDistancesOutside(exact, values.domain);
             if (!distances)
                 err << batchWarningText(kExactNotDeterminable, options.inputFile);
             for (const std::string& warning : distances ? exactNodeWarnings(*distances) : std::vector<std::string>{})
@@ -133,6 +151,8 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
             out << pointLine(static_cast<int>(i) + 1, checks[i]) << '\n';
             accepted = accepted && checks[i].accepted();
         }
+        if (distances)
+            out << nodeDistancesLine(*distances) << '\n';
 
         exportStep(values, [] {});
         if (options.resultsFile)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <span>
@@ -37,6 +38,10 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
 // M = 320.000 kN*m, limiti: dentro, contorno: dentro, utilizzo 0.812"; without a label
 // "punto 2: N = ...".
 std::string pointLine(int number, const PointCheck& check);
+
+// The standard-output line of the nodes' distances outside the exact outline, in per
+// cent of its size: "distanza dei nodi fuori dal dominio esatto [%]: 1: 0.0, 2: 5.9, ...".
+std::string nodeDistancesLine(const std::array<long double, kNodeCount>& distances);
 
 // "verdalix: FILE: attenzione: text".
 std::string batchWarningText(const std::string& text, const std::string& file);

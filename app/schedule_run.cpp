@@ -1,6 +1,5 @@
 #include "app/schedule_run.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
@@ -134,14 +133,6 @@ void appendUtilisationText(std::string& out, long double value)
 }
 
 namespace {
-
-bool sameFile(const std::string& a, const std::string& b)
-{
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
 
 struct Block {
     std::size_t sequence = 0;

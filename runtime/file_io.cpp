@@ -111,6 +111,14 @@ void writeWholeFile(const std::string& path, std::string_view bytes)
         throwFor(errno, IoDirection::Write, path);
 }
 
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 void removeFileOnly(const std::string& path)
 {
     // unlink() never removes a folder, unlike remove().

@@ -36,6 +36,9 @@ private:
 // naming path.
 void writeWholeFile(const std::string& path, std::string_view bytes);
 
+// True when both names lead to one existing file (through links too).
+bool sameFile(const std::string& a, const std::string& b);
+
 // Deletes path when it is not a folder; nothing happens otherwise.
 void removeFileOnly(const std::string& path);
 

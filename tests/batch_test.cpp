@@ -566,6 +566,10 @@ TEST_F(Batch, TheExactOutlineAddsTwoColumnsAndCountsInTheStatus)
     EXPECT_NE(results.find("\n1;Nsd/Msd;-1200;250;dentro;dentro;0.539258652;dentro;0."), std::string::npos) << results;
     EXPECT_NE(results.find("\n2;SLU 2;-4500;500;dentro;fuori;1.472062468;fuori;1."), std::string::npos) << results;
     EXPECT_NE(run.out.find("contorno esatto: fuori, utilizzo esatto 1."), std::string::npos) << run.out;
+    // Nodes 1 and 3 to 8 meet their assumptions and lie on the exact outline.
+    EXPECT_NE(run.out.find("\ndistanza dei nodi fuori dal dominio esatto [%]: 1: 0.0, 2: "), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(", 3: 0.0, 4: 0.0, 5: 0.0, 6: 0.0, 7: 0.0, 8: 0.0, 9: "), std::string::npos) << run.out;
 }
 
 TEST_F(Batch, ANodeFarOutsideTheExactOutlineIsAWarning)
@@ -582,6 +586,7 @@ TEST_F(Batch, ANodeFarOutsideTheExactOutlineIsAWarning)
     EXPECT_NE(run.err.find("verdalix: dati.txt: attenzione: nodo 12: 29.1 % fuori dal dominio esatto\n"),
               std::string::npos)
         << run.err;
+    EXPECT_NE(run.out.find(", 12: 29.1\n"), std::string::npos) << run.out;
 }
 
 TEST_F(Batch, AnExactDomainThatCannotBeDeterminedIsSaidAndCountsAsOutside)
@@ -611,4 +616,20 @@ TEST_F(Batch, TheExactOutlineIsDrawnAsADashedAquaLine)
     ASSERT_EQ(runProgram("--batch dati.txt --png b.png --exact").status, 0);
     // The axis names are aqua too; the outline, some 4000 px round, adds half of that dashed.
     EXPECT_GT(aquaPixels("b.png"), aquaPixels("a.png") + 1000);
+}
+
+TEST_F(Batch, AnOutputNamingAnInputIsRefusedBeforeAnythingIsWritten)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    test::writeBytes("combinazioni.txt", "-1500 320 SLU 1\n");
+    for (const char* arguments : {"--batch dati.txt --results ./dati.txt",
+                                  "--batch dati.txt --points combinazioni.txt --xlsx combinazioni.txt"}) {
+        const std::string before = test::readBytes("dati.txt") + test::readBytes("combinazioni.txt");
+        const ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(test::readBytes("dati.txt") + test::readBytes("combinazioni.txt"), before) << arguments;
+        EXPECT_FALSE(fs::exists(kExchangeFileName)) << arguments;
+    }
+    EXPECT_EQ(runProgram("--batch dati.txt --results ./dati.txt").err,
+              "verdalix: ./dati.txt: è lo stesso file di input dati.txt.\n");
 }

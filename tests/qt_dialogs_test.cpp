@@ -75,6 +75,35 @@ TEST_F(RealBoxes, PlainBoxCarriesTheApplicationTitle)
     dialogs.plain("File di input letto correttamente");
 }
 
+// Closing a box leaves no window active until the window manager hands the focus back;
+// the next box of the same step still belongs to the window.
+TEST_F(RealBoxes, TheNextBoxOpensOverTheWindowWhileNoWindowIsActive)
+{
+    QWidget window;
+    window.setGeometry(21, 19, 627, 345);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto closeAndTakeParent = [](QWidget*& parent) {
+        QTimer::singleShot(0, [&parent] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            parent = box->parentWidget();
+            box->close();
+        });
+    };
+    QWidget* first = nullptr;
+    closeAndTakeParent(first);
+    dialogs.plain("File di input letto correttamente");
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget* second = nullptr;
+    closeAndTakeParent(second);
+    dialogs.information("Verrà generato il file di Excel (*.CSV).");
+    EXPECT_EQ(first, &window);
+    EXPECT_EQ(second, &window);
+}
+
 // Every kind of box, shown while a window of the program is active.
 struct ParentCase {
     const char* name;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace verdalix {
@@ -13,12 +14,24 @@ namespace {
 
 QString qt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The window the user works in. Right after a box closes no window is active until the
+// window manager gives the focus back, and the next box of the same step must still open
+// over that window, so the last one seen stands in.
+QWidget* boxParent()
+{
+    static QPointer<QWidget> last;
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && qobject_cast<QMessageBox*>(active) == nullptr)
+        last = active;
+    return last.data();
+}
+
 // A box belongs to the window the user is working in, so it opens centred over it; it
 // still blocks every window of the program.
 class Box : public QMessageBox {
 public:
     Box(Icon icon, const QString& caption, const QString& text, StandardButtons buttons)
-        : QMessageBox(icon, caption, text, buttons, QApplication::activeWindow())
+        : QMessageBox(icon, caption, text, buttons, boxParent())
     {
         setWindowModality(Qt::ApplicationModal);
     }
