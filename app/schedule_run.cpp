@@ -1,6 +1,5 @@
 #include "app/schedule_run.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
