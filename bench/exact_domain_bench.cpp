@@ -3,28 +3,10 @@
 // Run: build/ci/bench/exact_domain_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "analysis/domain.h"
 #include "analysis/exact_domain.h"
+#include "bench/allocation_counter.h"
 #include "tests/reference_section.h"
-
-// Every heap allocation of the process is counted, to show the outline makes one.
-// The replaced operators pair malloc with free, which GCC cannot see across them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
