@@ -8,6 +8,7 @@
 #include "runtime/io_errors.h"
 #include "runtime/number_syntax.h"
 #include "runtime/run_error.h"
+#include "runtime/spreadsheet_number.h"
 
 namespace verdalix {
 namespace {
@@ -23,16 +24,24 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
-std::optional<long double> number(std::string_view text, bool decimalComma)
+// A blank-separated field: "." is the decimal mark and "," no part of a number.
+std::optional<long double> blankSeparatedNumber(std::string_view text)
 {
     if (text.empty() || text.size() > kMaxNumberText)
         return std::nullopt;
-    if (!decimalComma)
-        return parseNumber(text);
-    // "1,5" and "1.5" alike; "1.500,5" becomes "1.500.5", which the syntax refuses.
-    std::string copy(text);
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    return parseNumber(copy);
+    return parseNumber(text);
+}
+
+// A ';'-separated field, read without guessing the convention: an ambiguous text is an
+// error of its own, naming the column.
+std::optional<long double> spreadsheetField(std::string_view text, const char* column, int line)
+{
+    const SpreadsheetNumber number = readSpreadsheetNumber(text);
+    if (number.kind == SpreadsheetNumber::Kind::Ambiguous)
+        throw RunError(std::string("colonna ") + column + ": " + ambiguousNumberText(text, number), {}, line);
+    if (number.kind != SpreadsheetNumber::Kind::Number)
+        return std::nullopt;
+    return number.value;
 }
 
 // The third field of a ';' line and what follows it: a plain or a quoted label, then
@@ -74,7 +83,7 @@ std::optional<std::string> labelField(std::string_view rest)
     return label;
 }
 
-std::optional<LoadPoint> parsePointLine(std::string_view text)
+std::optional<LoadPoint> parsePointLine(std::string_view text, int line)
 {
     std::size_t firstEnd = 0;
     while (firstEnd < text.size() && !isBlank(text[firstEnd]) && text[firstEnd] != ';')
@@ -88,8 +97,8 @@ std::optional<LoadPoint> parsePointLine(std::string_view text)
     LoadPoint point;
     if (next < text.size() && text[next] == ';') {
         const std::size_t second = std::min(text.find(';', next + 1), text.size());
-        N = number(text.substr(0, firstEnd), true);
-        M = number(trim(text.substr(next + 1, second - next - 1)), true);
+        N = spreadsheetField(text.substr(0, firstEnd), "A (N)", line);
+        M = spreadsheetField(text.substr(next + 1, second - next - 1), "B (M)", line);
         if (second < text.size()) {
             std::optional<std::string> label = labelField(text.substr(second + 1));
             if (!label)
@@ -100,8 +109,8 @@ std::optional<LoadPoint> parsePointLine(std::string_view text)
         std::size_t secondEnd = next;
         while (secondEnd < text.size() && !isBlank(text[secondEnd]))
             ++secondEnd;
-        N = number(text.substr(0, firstEnd), false);
-        M = number(text.substr(next, secondEnd - next), false);
+        N = blankSeparatedNumber(text.substr(0, firstEnd));
+        M = blankSeparatedNumber(text.substr(next, secondEnd - next));
         point.label = std::string(trim(text.substr(secondEnd)));
     }
     if (!N || !M)
@@ -128,7 +137,7 @@ std::vector<LoadPoint> parsePointsData(TextReader& reader)
         const std::string_view trimmed = trim(text);
         if (trimmed.empty() || trimmed.front() == '#')
             continue;
-        std::optional<LoadPoint> point = parsePointLine(trimmed);
+        std::optional<LoadPoint> point = parsePointLine(trimmed, line);
         if (!point)
             throw RunError(messages::kInvalidInput, {}, line);
         points.push_back(std::move(*point));

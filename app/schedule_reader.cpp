@@ -4,6 +4,7 @@
 
 #include "runtime/number_syntax.h"
 #include "runtime/run_error.h"
+#include "runtime/spreadsheet_number.h"
 
 namespace verdalix {
 namespace {
@@ -276,17 +277,20 @@ bool ScheduleReader::next(ScheduleRecord& record)
     return false;
 }
 
-std::optional<long double> parseScheduleNumber(std::string_view cell, char separator)
+std::optional<long double> parseScheduleNumber(std::string_view cell)
 {
-    const std::string_view text = trimmed(cell);
-    if (separator != ';' || text.find(',') == std::string_view::npos)
-        return parseNumber(text);
-    if (text.size() > kMaxNumberText)
+    const SpreadsheetNumber number = readSpreadsheetNumber(cell);
+    if (number.kind != SpreadsheetNumber::Kind::Number)
         return std::nullopt;
-    char pointed[kMaxNumberText];
-    for (std::size_t i = 0; i < text.size(); ++i)
-        pointed[i] = text[i] == ',' ? '.' : text[i];
-    return parseNumber(std::string_view(pointed, text.size()));
+    return number.value;
+}
+
+std::string spreadsheetColumnName(std::size_t index)
+{
+    std::string letters;
+    for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
 }
 
 std::string readScheduleSection(const ScheduleHeader& header, const ScheduleRecord& record, SectionData& section)
@@ -313,7 +317,12 @@ std::string readScheduleSection(const ScheduleHeader& header, const ScheduleReco
         }
         if (isOptional(column) && trimmed(cell).empty())
             continue;
-        const std::optional<long double> value = parseScheduleNumber(cell, header.separator);
+        const SpreadsheetNumber number = readSpreadsheetNumber(cell);
+        if (number.kind == SpreadsheetNumber::Kind::Ambiguous)
+            return "riga " + std::to_string(record.line) + ", colonna " + spreadsheetColumnName(i) + " (" +
+                   std::string(trimmed(header.names[i])) + "): " + ambiguousNumberText(cell, number);
+        const std::optional<long double> value =
+            number.kind == SpreadsheetNumber::Kind::Number ? std::optional(number.value) : std::nullopt;
         if (!value)
             return "riga " + std::to_string(record.line) + ", colonna " + std::string(trimmed(header.names[i])) + ": " +
                    messages::kInvalidInput;

@@ -86,10 +86,12 @@ private:
     ScheduleHeader m_header;
 };
 
-// A cell's number: blanks and other bytes up to 32 around it are dropped, the rest is
-// read by the input file's number syntax; with separator ";" a decimal comma is read as
-// a point. Empty when the text is not a number.
-std::optional<long double> parseScheduleNumber(std::string_view cell, char separator);
+// A cell's number by the spreadsheet number rule (runtime/spreadsheet_number.h), whatever
+// the separator: empty when the text is not a number or is ambiguous.
+std::optional<long double> parseScheduleNumber(std::string_view cell);
+
+// The column's letters as a spreadsheet shows them: 0 is "A", 26 is "AA".
+std::string spreadsheetColumnName(std::size_t index);
 
 // The section of one record: the known columns read into it, the left-out ones at their
 // defaults (an empty cell of an optional column too). Returns the row's error text

@@ -593,8 +593,7 @@ void scheduleWorkbookCells(const ScheduleHeader& header, const ScheduleRecord& r
     for (std::size_t i = 0; i < header.names.size(); ++i) {
         const std::string_view field = i < record.fields.size() ? std::string_view(record.fields[i]) : "";
         const bool numeric = header.columnAt[i] && *header.columnAt[i] != ScheduleColumn::title;
-        const std::optional<long double> value =
-            numeric ? parseScheduleNumber(field, header.separator) : std::optional<long double>();
+        const std::optional<long double> value = numeric ? parseScheduleNumber(field) : std::optional<long double>();
         if (value && std::isfinite(*value))
             cells.push_back(WorkbookCell::numberCell(static_cast<double>(*value)));
         else

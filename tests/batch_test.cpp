@@ -478,6 +478,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         "verdalix: combinazioni.txt:4: Invalid input.\n",
                         std::nullopt},
+        // "#,##0" under Italian settings: -2500 kN read as -2.5 would pass a failing point.
+        CombinationCase{"AThousandsGroupReadableAsDecimalsIsAnError",
+                        {},
+                        "-2.500;1.250;SLU\n",
+                        kWithPoints.c_str(),
+                        2,
+                        "",
+                        "verdalix: combinazioni.txt:1: colonna A (N): \"-2.500\" è ambiguo (-2500 o -2,5?): scrivere "
+                        "-2500 oppure -2,5.\n",
+                        std::nullopt},
         CombinationCase{"AMissingPointsFile",
                         {},
                         "",

@@ -172,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.c2 = HUGE_VALL;
                                 },
                                 "Invalid floating point operation"},
+                    // Node 5 carries 0 * As2 in layer 2: infinity times zero.
+                    ZeroDivisor{"InfiniteLowerArea", [](SectionData& s) { s.As2 = HUGE_VALL; },
+                                "Invalid floating point operation"},
                     ZeroDivisor{"Overflow",
                                 [](SectionData& s) {
                                     s.Rck = 1e4930L;

@@ -194,16 +194,47 @@ TEST(ExactOutline, StaysWithinItsToleranceOfAMuchFinerTracing)
 
 TEST(ExactOutline, NodesWhoseAssumptionsHoldLieOnIt)
 {
-    // Reference section: at nodes 3 to 6 layer 1 yields in compression (strain -0.0024 at
-    // node 3, the least), layer 2 of node 6 is elastic (-0.00032), at node 8 layer 2 yields
+    // Reference section: at node 2 layer 1 is elastic (0.01 * 45 / 545 = 0.00083 below
+    // eps_yd) under the ultimate plane pivoting on layer 2; at nodes 3 to 6 layer 1 yields in compression (strain
+    // -0.0024 at node 3, the least), layer 2 of node 6 is elastic (-0.00032), at node 8 layer 2 yields
     // (-0.0032) and layer 1 is elastic, and eps_yd = 0.00196 < 0.002 for node 7.
     const SectionData s = test::referenceSection();
     const DomainResult domain = ComputeDomain(s);
     const std::vector<ExactPoint> outline = exactOutline(s, domain.design);
     const auto distances = nodeDistancesOutside(outline, domain.table);
     ASSERT_TRUE(distances.has_value());
-    for (int k : {1, 3, 4, 5, 6, 7, 8})
+    for (int k : {1, 2, 3, 4, 5, 6, 7, 8})
         EXPECT_LE(std::fabs((*distances)[k - 1]), kExactOutlineTolerance) << "node " << k;
+}
+
+TEST(ExactOutline, TheTensionPlanePivotingOnTheLowerLayerLiesOnIt)
+{
+    // Top edge at 0, layer 2 (depth 450) at eps_su = 0.01: layer 1 (depth 50) at
+    // 0.01 * 50 / 450 = 1/900, elastic: 200000 / 900 * 1000 = 2e6 / 9 N. Layer 2 yields:
+    // 400 * 1500 = 600 000 N. No concrete in compression.
+    //   N = (2e6 / 9 + 600 000) / 1000 = 7400 / 9 kN
+    //   M = (600 000 * 200 - 2e6 / 9 * 200) / 1e6 = 680 / 9 kN*m
+    const SectionData s = roundSection(1000, 1500);
+    const std::vector<ExactPoint> outline = exactOutline(s, roundDesign());
+    ASSERT_FALSE(outline.empty());
+    const long double distance =
+        distanceOutside(outline, outlineExtent(outline), ExactPoint{7400.0L / 9.0L, 680.0L / 9.0L});
+    EXPECT_LE(std::fabs(distance), kExactOutlineTolerance);
+}
+
+TEST(ExactOutline, IsTracedWhenTheUltimateStrainEndsTheParabola)
+{
+    // eps_cu = -0.002: the whole section at -0.002 is the smallest N, every layer at
+    // 200000 * 0.002 = fyd: -(20 * 300 * 500 + 400 * 2500) / 1000 = -4000 kN.
+    SectionData s = roundSection(1000, 1500);
+    s.eps_cu = -0.002L;
+    ASSERT_TRUE(exactDomainDeterminable(s, roundDesign()));
+    const std::vector<ExactPoint> outline = exactOutline(s, roundDesign());
+    ASSERT_FALSE(outline.empty());
+    long double smallest = outline.front().N;
+    for (const ExactPoint& p : outline)
+        smallest = std::min(smallest, p.N);
+    EXPECT_NEAR(static_cast<double>(smallest), -4000.0, 1e-9);
 }
 
 TEST(ExactOutline, NodeTwelveOfAShallowSectionWithALargeCoverLiesOutsideByTheWorkedAmount)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "output/number_field.h"
 
@@ -34,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"NegativeTieUp", -0.0625L, "-0.063"},
                     // 0.0005 is stored just above or below the half: no tie.
                     FieldCase{"NotATie", 0.0005L, "0.000"}, FieldCase{"JustBelowHalf", 0.00049999L, "0.000"},
-                    FieldCase{"TinyNegative", -0.0004L, "-0.000"}, FieldCase{"DenormalNegative", -1e-4940L, "-0.000"},
+                    // Between 2^-11 and 2^-10 the value times 1000 still rounds to one thousandth.
+                    FieldCase{"SevenTenThousandths", 0.0007L, "0.001"}, FieldCase{"JustAboveHalf", 0.0005001L, "0.001"},
+                    FieldCase{"BelowOneThousandth", 0.000977L, "0.001"}, FieldCase{"TinyNegative", -0.0004L, "-0.000"},
+                    FieldCase{"DenormalNegative", -1e-4940L, "-0.000"},
                     FieldCase{"RoundsToNextInteger", 2.9996L, "3.000"},
                     FieldCase{"Fraction", 1252.1739130434782L, "1252.174"},
                     FieldCase{"Width19", 99999999999999.9L, "99999999999999.900"},
@@ -59,4 +65,28 @@ TEST(NumberFieldWidth, LargestExtendedValueIsWrittenInFull)
     EXPECT_EQ(text.substr(0, 6), "118973");
     EXPECT_EQ(text.size(), 4933u + 4u);
     EXPECT_EQ(text.substr(text.size() - 4), ".000");
+}
+
+TEST(NumberFieldAgainstPrintf, AgreesOnEveryValueThatIsNotATie)
+{
+    // A value is an exact tie at three decimals when 1000 x = k + 1/2, that is x = (2k + 1) / 2000:
+    // dyadic only when 125 divides 2k + 1, so the ties are exactly the odd multiples of 1/16.
+    // Away from them printf's "%.3Lf" is exact and its rounding rule does not matter.
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<int> exponent(-24, 52);
+    std::uniform_real_distribution<long double> mantissa(1.0L, 2.0L);
+    int compared = 0;
+    for (int i = 0; i < 200000; ++i) {
+        long double value = std::ldexp(mantissa(random), exponent(random));
+        if (i % 2 != 0)
+            value = -value;
+        const long double sixteenths = value * 16.0L;
+        if (sixteenths == std::trunc(sixteenths) && std::fmod(std::fabs(sixteenths), 2.0L) == 1.0L)
+            continue;
+        char expected[80];
+        std::snprintf(expected, sizeof expected, "%20.3Lf", value);
+        ASSERT_EQ(numberField(value), expected) << std::hexfloat << static_cast<double>(value);
+        ++compared;
+    }
+    EXPECT_GT(compared, 190000);
 }

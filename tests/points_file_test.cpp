@@ -69,13 +69,32 @@ INSTANTIATE_TEST_SUITE_P(
         PointsCase{"EmptyFile", "", {}, 0}, PointsCase{"CommaWithoutSemicolons", "1 2\n-1500,5 320\n", {}, 2},
         PointsCase{"OneNumberOnly", "# x\n\n1500\n", {}, 3}, PointsCase{"UnitGluedOn", "1500kN 320\n", {}, 1},
         PointsCase{"MissingSecondField", "1500;\n", {}, 1},
-        PointsCase{"ThousandsSeparatorAndComma", "1.500,5;320\n", {}, 1},
+        PointsCase{"ThousandsPointAndDecimalComma", "1.500,5;320\n", {{1500.5L, 320.0L, ""}}, 0},
+        PointsCase{"ThousandsCommaAndDecimalPoint", "-1,500.5;1.250.000\n", {{-1500.5L, 1250000.0L, ""}}, 0},
+        PointsCase{"ThousandsOnlyBetweenGroupsOfThree", "1.50,5;320\n", {}, 1},
         PointsCase{"FourthFieldNotEmpty", "1;2;a;b\n", {}, 1}, PointsCase{"UnclosedQuote", "1;2;\"a\n", {}, 1},
         PointsCase{"TextAfterTheClosingQuote", "1;2;\"a\"b\n", {}, 1},
         PointsCase{"BlankInsideTheFirstNumber", "1 5;2\n", {}, 1},
         PointsCase{"LineAfterCrLfLines", "1 2\r\n3 4\r\nx y\r\n", {}, 3},
         PointsCase{"NumberLongerThanTheReaderTakes", std::string(256, '1') + " 2\n", {}, 1}),
     [](const testing::TestParamInfo<PointsCase>& info) { return std::string(info.param.name); });
+
+TEST(PointsData, ANumberTwoConventionsReadDifferentlyIsAnErrorNamingItsColumn)
+{
+    try {
+        parsePointsData("-1500;320\n-2.500;1.250;SLU\n");
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_STREQ(error.what(), "colonna A (N): \"-2.500\" è ambiguo (-2500 o -2,5?): scrivere -2500 oppure -2,5");
+        EXPECT_EQ(error.line(), 2);
+    }
+    try {
+        parsePointsData("-2500;1,250;SLU\n");
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_STREQ(error.what(), "colonna B (M): \"1,250\" è ambiguo (1250 o 1,25?): scrivere 1250 oppure 1,25");
+    }
+}
 
 TEST(PointsData, InfinityAndNotANumberAreNumbers)
 {

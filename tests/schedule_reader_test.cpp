@@ -158,27 +158,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct NumberCase {
     const char* text;
-    char separator;
     std::optional<long double> value;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << "[" << c.text << "] with " << c.separator; }
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << "[" << c.text << "]"; }
 
 class ScheduleNumber : public testing::TestWithParam<NumberCase> {};
 
-TEST_P(ScheduleNumber, ReadsByTheInputFileSyntax)
+TEST_P(ScheduleNumber, ReadsEitherDecimalMarkAndNeverAnAmbiguousText)
 {
-    EXPECT_EQ(parseScheduleNumber(GetParam().text, GetParam().separator), GetParam().value);
+    EXPECT_EQ(parseScheduleNumber(GetParam().text), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, ScheduleNumber,
-                         testing::Values(NumberCase{"12.5", ';', 12.5L}, NumberCase{"12,5", ';', 12.5L},
-                                         NumberCase{"-1,5e-3", ';', -1.5e-3L}, NumberCase{" 400\t", ';', 400.0L},
-                                         NumberCase{"12,5", ',', std::nullopt},
-                                         NumberCase{"1.234,5", ';', std::nullopt},
-                                         NumberCase{"1,2,3", ';', std::nullopt},
-                                         NumberCase{"400 mm", ';', std::nullopt}, NumberCase{"", ';', std::nullopt},
-                                         NumberCase{"  ", ';', std::nullopt}, NumberCase{"0,1", ';', 0.1L}));
+                         testing::Values(NumberCase{"12.5", 12.5L}, NumberCase{"12,5", 12.5L},
+                                         NumberCase{"-1,5e-3", -1.5e-3L}, NumberCase{" 400\t", 400.0L},
+                                         NumberCase{"1.234,5", 1234.5L}, NumberCase{"1.234", std::nullopt},
+                                         NumberCase{"-2.500", std::nullopt}, NumberCase{"1,2,3", std::nullopt},
+                                         NumberCase{"400 mm", std::nullopt}, NumberCase{"", std::nullopt},
+                                         NumberCase{"  ", std::nullopt}, NumberCase{"0,1", 0.1L}));
+
+TEST(ScheduleColumnName, IsTheSpreadsheetsLetters)
+{
+    EXPECT_EQ(spreadsheetColumnName(0), "A");
+    EXPECT_EQ(spreadsheetColumnName(3), "D");
+    EXPECT_EQ(spreadsheetColumnName(25), "Z");
+    EXPECT_EQ(spreadsheetColumnName(26), "AA");
+    EXPECT_EQ(spreadsheetColumnName(701), "ZZ");
+    EXPECT_EQ(spreadsheetColumnName(702), "AAA");
+    EXPECT_EQ(spreadsheetColumnName(16383), "XFD");
+}
 
 namespace {
 

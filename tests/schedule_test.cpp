@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -324,4 +325,118 @@ TEST(ScheduleCommandLine, ParsesTheScheduleOptionsInAnyOrder)
     EXPECT_EQ(parseCommandLine({"--schedule", "a", "--schedule", "b", "--results", "r"}).error,
               "l'opzione --schedule è indicata due volte");
     EXPECT_EQ(parseCommandLine({"--version", "--schedule", "t.csv"}).kind, CommandKind::UsageError);
+}
+
+namespace {
+
+class ScheduleLength : public Schedule, public testing::WithParamInterface<int> {};
+
+}  // namespace
+
+// Rows are read in blocks: a schedule of a block and one row more, or of several blocks,
+// must still give every row, in the order of the input.
+TEST_P(ScheduleLength, EveryRowOfTheInputIsCheckedAndWrittenInOrder)
+{
+    const int rows = GetParam();
+    std::string schedule = kHeader;
+    for (int i = 0; i < rows; ++i)
+        schedule += "400;600;45;55;1200;2000;450;35;-" + std::to_string(1000 + i) + ";0\n";
+    test::writeBytes("travi.csv", schedule);
+    const ProgramRun run = runProgram(kRun);
+    EXPECT_EQ(run.status, 0);
+    const std::string n = std::to_string(rows);
+    EXPECT_EQ(run.err, n + " righe: " + n + " dentro, 0 fuori, 0 n.d., 0 errori\n");
+    const auto records = splitCsv(test::readBytes("risultati.csv"));
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(rows) + 1);
+    for (int i = 0; i < rows; ++i)
+        ASSERT_EQ(records[static_cast<std::size_t>(i) + 1][8], "-" + std::to_string(1000 + i)) << "row " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScheduleLength, testing::Values(511, 512, 513, 1024, 1500));
+
+namespace {
+
+// The reference beam as a schedule row over every field of the section, with one field
+// given another value.
+struct FieldChange {
+    const char* name;
+    std::size_t column;
+    const char* value;
+};
+
+void PrintTo(const FieldChange& c, std::ostream* os) { *os << c.name; }
+
+class ScheduleRepeat : public Schedule, public testing::WithParamInterface<FieldChange> {};
+
+const std::string kFullHeader = "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;eps_cu;eps_su;alpha_c\n";
+
+std::string referenceRowWith(std::size_t column, const std::string& value)
+{
+    std::vector<std::string> cells = {"400", "600",   "45",  "55",      "1200", "2000", "450",
+                                      "35",  "-1200", "250", "-0.0035", "0.01", "0.85"};
+    cells[column] = value;
+    std::string row;
+    for (const std::string& cell : cells)
+        row += (row.empty() ? "" : ";") + cell;
+    return row + "\n";
+}
+
+}  // namespace
+
+// A row repeating the section before it may reuse its domain, but only when every field
+// the domain depends on is the same: each changed field gives what the row gives alone.
+TEST_P(ScheduleRepeat, ARowChangingOneFieldGivesWhatItGivesOnItsOwn)
+{
+    const FieldChange& c = GetParam();
+    const std::string changed = referenceRowWith(c.column, c.value);
+    test::writeBytes("travi.csv", kFullHeader + referenceRowWith(0, "400") + changed);
+    ASSERT_NE(runProgram(kRun + " --exact").status, 2);
+    const auto afterTheReference = splitCsv(test::readBytes("risultati.csv"));
+    test::writeBytes("travi.csv", kFullHeader + changed);
+    ASSERT_NE(runProgram(kRun + " --exact").status, 2);
+    const auto alone = splitCsv(test::readBytes("risultati.csv"));
+    ASSERT_EQ(afterTheReference.size(), 3u);
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_EQ(afterTheReference[2], alone[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ScheduleRepeat,
+                         testing::Values(FieldChange{"b", 0, "300"}, FieldChange{"H", 1, "650"},
+                                         FieldChange{"c1", 2, "40"}, FieldChange{"c2", 3, "50"},
+                                         FieldChange{"As1", 4, "1000"}, FieldChange{"As2", 5, "2200"},
+                                         FieldChange{"fyk", 6, "430"}, FieldChange{"Rck", 7, "30"},
+                                         FieldChange{"eps_cu", 10, "-0.003"}, FieldChange{"eps_su", 11, "0.02"},
+                                         FieldChange{"alpha_c", 12, "0.8"}),
+                         [](const testing::TestParamInfo<FieldChange>& info) { return std::string(info.param.name); });
+
+// "#,##0" exported under Italian settings: -2500 kN and 1250 kN*m, a failing column. Read
+// as decimals it would pass a thousand times off; it must be an error, never "dentro".
+TEST_F(Schedule, AThousandsGroupReadableAsDecimalsIsAnErrorNeverAVerdict)
+{
+    test::writeBytes("travi.csv", kHeader + "400;600;45;55;1200;2000;450;35;-2.500;1.250\n");
+    const ProgramRun run = runProgram(kRun);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "1 riga: 0 dentro, 0 fuori, 0 n.d., 1 errore\n");
+    const auto records = splitCsv(test::readBytes("risultati.csv"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].back(),
+              "riga 2, colonna I (Nsd): \"-2.500\" è ambiguo (-2500 o -2,5?): scrivere -2500 oppure -2,5");
+    EXPECT_EQ(std::count(records[1].begin(), records[1].end(), "dentro"), 0);
+}
+
+// Node 3 of the reference beam with eps_su = 0.02, worked by hand:
+//   fcd = 35 * 0.83 * 0.85 * 0.625 = 15.4328125, fyd = 450 / 1.15 = 391.3043478, d = 545
+//   x = 0.0035 / 0.0235 * 545 = 81.170213, Fc = -15.4328125 * 400 * 17/21 * x = -405 631.23 N
+//   N = (2000 fyd - 1200 fyd + Fc) / 1000 = -92.588 kN
+//   M = (245 * 2000 fyd + 255 * 1200 fyd + (300 - 99/238 x) * 405 631.23) / 1e6 = 419.472 kN*m
+// after a row with eps_su = 0.01, whose node 3 is another.
+TEST_F(Schedule, ARowChangingOnlyEpsSuGetsTheNodesOfItsOwnStrain)
+{
+    test::writeBytes("travi.csv", kFullHeader + referenceRowWith(11, "0.01") + referenceRowWith(11, "0.02"));
+    ASSERT_EQ(runProgram(kRun).status, 0);
+    const auto records = splitCsv(test::readBytes("risultati.csv"));
+    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records[0][20], "N3");
+    EXPECT_EQ(records[2][20], "-92.588");
+    EXPECT_EQ(records[2][21], "419.472");
 }
