@@ -120,12 +120,26 @@ std::optional<LoadPoint> parsePointLine(std::string_view text, int line)
     return point;
 }
 
+// A spreadsheet's heading over a ';' table ("N [kN];M [kNm];etichetta"): no point, and
+// neither of its first two ';' fields is a number, nor could be read as one.
+bool isHeaderLine(std::string_view text, int line)
+{
+    const std::size_t first = text.find(';');
+    if (first == std::string_view::npos || parsePointLine(text, line))
+        return false;
+    const std::size_t second = std::min(text.find(';', first + 1), text.size());
+    return readSpreadsheetNumber(text.substr(0, first)).kind == SpreadsheetNumber::Kind::NotANumber &&
+           readSpreadsheetNumber(text.substr(first + 1, second - first - 1)).kind ==
+               SpreadsheetNumber::Kind::NotANumber;
+}
+
 }  // namespace
 
 std::vector<LoadPoint> parsePointsData(TextReader& reader)
 {
     std::vector<LoadPoint> points;
     bool first = true;
+    bool headerSeen = false;
     while (!reader.atEnd()) {
         const int line = reader.line();
         std::string text = reader.readLinePrefix(std::numeric_limits<std::size_t>::max());
@@ -137,6 +151,11 @@ std::vector<LoadPoint> parsePointsData(TextReader& reader)
         const std::string_view trimmed = trim(text);
         if (trimmed.empty() || trimmed.front() == '#')
             continue;
+        if (!headerSeen && isHeaderLine(trimmed, line)) {
+            headerSeen = true;
+            continue;
+        }
+        headerSeen = true;
         std::optional<LoadPoint> point = parsePointLine(trimmed, line);
         if (!point)
             throw RunError(messages::kInvalidInput, {}, line);

@@ -42,6 +42,87 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// A header field split into the column's name and the unit written after it in
+// brackets or parentheses: "b [mm]", "Msd (kNm)".
+struct HeaderName {
+    std::string_view whole;
+    std::string_view name;
+    std::optional<std::string_view> unit;
+    std::size_t index = 0;
+};
+
+HeaderName splitHeaderName(std::string_view field, std::size_t index)
+{
+    HeaderName header{trimmed(field), trimmed(field), std::nullopt, index};
+    const std::string_view whole = header.whole;
+    if (whole.empty())
+        return header;
+    const char close = whole.back();
+    const char open = close == ']' ? '[' : close == ')' ? '(' : '\0';
+    const std::size_t at = open != '\0' ? whole.rfind(open) : std::string_view::npos;
+    if (at == std::string_view::npos || at == 0)
+        return header;
+    header.name = trimmed(whole.substr(0, at));
+    header.unit = trimmed(whole.substr(at + 1, whole.size() - at - 2));
+    return header;
+}
+
+struct ColumnUnits {
+    ScheduleColumn column;
+    std::array<const char*, 4> spellings;  // nullptr after the last; the first is shown
+};
+
+// The units a header may give for each column: the program's own, in every common spelling.
+constexpr std::array<ColumnUnits, 13> kColumnUnits{{
+    {ScheduleColumn::b, {"mm"}},
+    {ScheduleColumn::H, {"mm"}},
+    {ScheduleColumn::c1, {"mm"}},
+    {ScheduleColumn::c2, {"mm"}},
+    {ScheduleColumn::As1, {"mm2", "mm²", "mm^2"}},
+    {ScheduleColumn::As2, {"mm2", "mm²", "mm^2"}},
+    {ScheduleColumn::fyk, {"N/mm2", "N/mm²", "MPa"}},
+    {ScheduleColumn::Rck, {"N/mm2", "N/mm²", "MPa"}},
+    {ScheduleColumn::Nsd, {"kN"}},
+    {ScheduleColumn::Msd, {"kNm", "kN*m", "kN·m", "kN m"}},
+    {ScheduleColumn::eps_cu, {"-"}},
+    {ScheduleColumn::eps_su, {"-"}},
+    {ScheduleColumn::alpha_c, {"-"}},
+}};
+
+// A unit that is not the column's own would be read in the wrong scale: refused.
+void checkUnit(ScheduleColumn column, const HeaderName& header)
+{
+    if (!header.unit)
+        return;
+    const char* expected = nullptr;
+    for (const ColumnUnits& units : kColumnUnits) {
+        if (units.column != column)
+            continue;
+        expected = units.spellings[0];
+        for (const char* spelling : units.spellings) {
+            if (spelling != nullptr && equalsIgnoringCase(*header.unit, spelling))
+                return;
+        }
+    }
+    std::string message = "colonna " + spreadsheetColumnName(header.index) + " (" + std::string(header.whole) +
+                          "): unità \"" + std::string(*header.unit) + "\" non ammessa";
+    message += expected != nullptr ? std::string(", attesa ") + expected : ", la colonna non ha unità";
+    throw RunError(message, {}, 1);
+}
+
+struct ColumnAlias {
+    ScheduleColumn column;
+    const char* name;
+};
+
+constexpr std::array<ColumnAlias, 5> kColumnAliases{{
+    {ScheduleColumn::title, "titolo"},
+    {ScheduleColumn::Nsd, "N"},
+    {ScheduleColumn::Nsd, "Ned"},
+    {ScheduleColumn::Msd, "M"},
+    {ScheduleColumn::Msd, "Med"},
+}};
+
 long double SectionData::*numberField(ScheduleColumn column)
 {
     switch (column) {
@@ -211,6 +292,7 @@ void ScheduleReader::readHeader()
     bool closed = false;  // a quote just closed: a second one right after is a quote inside
     bool fieldStart = true;
     bool semicolon = false;
+    bool tab = false;
     for (std::size_t i = m_position;; ++i) {
         if (i == m_end) {
             if (m_end - m_position > kMaxScheduleRecordBytes)
@@ -230,27 +312,54 @@ void ScheduleReader::readHeader()
         }
         closed = false;
         semicolon = semicolon || c == ';';
+        tab = tab || c == '\t';
         if (quoted)
             continue;
         if (c == '\n' || c == '\r')
             break;
-        fieldStart = c == ';' || c == ',';
+        fieldStart = c == ';' || c == ',' || c == '\t';
     }
-    m_header.separator = semicolon ? ';' : ',';
+    m_header.separator = semicolon ? ';' : tab ? '\t' : ',';
 
     ScheduleRecord record;
     readRecord(record);
     m_header.names = std::move(record.fields);
     m_header.columnAt.assign(m_header.names.size(), std::nullopt);
-    for (std::size_t i = 0; i < m_header.names.size(); ++i) {
-        const std::string_view name = trimmed(m_header.names[i]);
+    std::vector<HeaderName> names;
+    for (std::size_t i = 0; i < m_header.names.size(); ++i)
+        names.push_back(splitHeaderName(m_header.names[i], i));
+    const auto take = [this, &names](std::size_t k, std::size_t i) {
+        checkUnit(static_cast<ScheduleColumn>(k), names[i]);
+        m_header.index[k] = i;
+        m_header.columnAt[i] = static_cast<ScheduleColumn>(k);
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
         for (std::size_t k = 0; k < kScheduleColumnCount; ++k) {
-            if (!equalsIgnoringCase(name, kColumnNames[k]))
+            if (!equalsIgnoringCase(names[i].name, kColumnNames[k]))
                 continue;
             if (m_header.index[k])
                 throw RunError(std::string("la colonna ") + kColumnNames[k] + " è indicata due volte", {}, 1);
-            m_header.index[k] = i;
-            m_header.columnAt[i] = static_cast<ScheduleColumn>(k);
+            take(k, i);
+        }
+    }
+    // Another name an engineer writes stands for a column only where its own is absent;
+    // two of them for one column would be a guess.
+    std::array<bool, kScheduleColumnCount> named{};
+    for (std::size_t k = 0; k < kScheduleColumnCount; ++k)
+        named[k] = m_header.index[k].has_value();
+    for (const ColumnAlias& alias : kColumnAliases) {
+        const auto k = static_cast<std::size_t>(alias.column);
+        if (named[k])
+            continue;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!equalsIgnoringCase(names[i].name, alias.name))
+                continue;
+            if (m_header.index[k])
+                throw RunError(std::string("la colonna ") + kColumnNames[k] + " è indicata due volte (" +
+                                   std::string(names[*m_header.index[k]].whole) + " e " + std::string(names[i].whole) +
+                                   ")",
+                               {}, 1);
+            take(k, i);
         }
     }
     std::string missing;
@@ -260,10 +369,17 @@ void ScheduleReader::readHeader()
             continue;
         missing += (missingCount++ == 0 ? "" : ", ") + std::string(kColumnNames[k]);
     }
+    if (missingCount == 0)
+        return;
+    std::string found;
+    for (const HeaderName& name : names) {
+        if (!name.whole.empty())
+            found += (found.empty() ? "" : ", ") + std::string(name.whole);
+    }
+    const std::string foundText = found.empty() ? "; nessuna colonna trovata" : "; colonne trovate: " + found;
     if (missingCount == 1)
-        throw RunError("manca la colonna " + missing, {}, 1);
-    if (missingCount > 1)
-        throw RunError("mancano le colonne " + missing, {}, 1);
+        throw RunError("manca la colonna " + missing + foundText, {}, 1);
+    throw RunError("mancano le colonne " + missing + foundText, {}, 1);
 }
 
 bool ScheduleReader::next(ScheduleRecord& record)
@@ -300,10 +416,20 @@ std::string readScheduleSection(const ScheduleHeader& header, const ScheduleReco
     section.eps_su = kDefaultEpsSu;
     section.alpha_c = kDefaultAlphaC;
     const std::size_t columns = header.names.size();
+    const auto fieldCount = [&record, columns] {
+        const std::size_t n = record.fields.size();
+        return std::to_string(n) + (n == 1 ? " campo" : " campi") + ", l'intestazione ne ha " + std::to_string(columns);
+    };
     for (std::size_t i = columns; i < record.fields.size(); ++i) {
         if (!record.fields[i].empty())
-            return "riga " + std::to_string(record.line) + ": " + std::to_string(record.fields.size()) +
-                   " campi, l'intestazione ne ha " + std::to_string(columns);
+            return "riga " + std::to_string(record.line) + ": " + fieldCount();
+    }
+    // A row cut short is refused where it drops a column the section needs; a missing
+    // optional or carried one is an empty cell, as spreadsheets trim trailing ones.
+    for (std::size_t k = 0; k < kScheduleColumnCount; ++k) {
+        const std::optional<std::size_t>& at = header.index[k];
+        if (at && *at >= record.fields.size() && !isOptional(static_cast<ScheduleColumn>(k)))
+            return "riga " + std::to_string(record.line) + ": " + fieldCount();
     }
     // Cells are read from left to right, so the error names the first bad one.
     for (std::size_t i = 0; i < columns; ++i) {
@@ -317,16 +443,15 @@ std::string readScheduleSection(const ScheduleHeader& header, const ScheduleReco
         }
         if (isOptional(column) && trimmed(cell).empty())
             continue;
+        const std::string place = "riga " + std::to_string(record.line) + ", colonna " + spreadsheetColumnName(i) +
+                                  " (" + std::string(trimmed(header.names[i])) + "): ";
         const SpreadsheetNumber number = readSpreadsheetNumber(cell);
         if (number.kind == SpreadsheetNumber::Kind::Ambiguous)
-            return "riga " + std::to_string(record.line) + ", colonna " + spreadsheetColumnName(i) + " (" +
-                   std::string(trimmed(header.names[i])) + "): " + ambiguousNumberText(cell, number);
-        const std::optional<long double> value =
-            number.kind == SpreadsheetNumber::Kind::Number ? std::optional(number.value) : std::nullopt;
-        if (!value)
-            return "riga " + std::to_string(record.line) + ", colonna " + std::string(trimmed(header.names[i])) + ": " +
-                   messages::kInvalidInput;
-        section.*numberField(column) = *value;
+            return place + ambiguousNumberText(cell, number);
+        if (number.kind != SpreadsheetNumber::Kind::Number)
+            return place + (trimmed(cell).empty() ? std::string("cella vuota")
+                                                  : "\"" + std::string(trimmed(cell)) + "\" non è un numero");
+        section.*numberField(column) = number.value;
     }
     return {};
 }

@@ -144,16 +144,19 @@ TEST_P(ReaderFailure, IsAFailureOfTheRunAtItsLine) { EXPECT_EQ(runFailure(GetPar
 
 INSTANTIATE_TEST_SUITE_P(
     Csv, ReaderFailure,
-    testing::Values(FailureCase{"MissingColumn", "b;H;c1;c2;As1;As2;fyk;Nsd;Msd\n", "1: manca la colonna Rck"},
-                    FailureCase{"MissingColumns", "title;b;H;c1;c2;As1;As2;fyk;Rck\n",
-                                "1: mancano le colonne Nsd, Msd"},
-                    FailureCase{"EmptyFile", "", "1: mancano le colonne b, H, c1, c2, As1, As2, fyk, Rck, Nsd, Msd"},
-                    FailureCase{"ColumnNamedTwice", kRequired + ";h\n", "1: la colonna H è indicata due volte"},
-                    FailureCase{"QuoteLeftOpen", kRequired + "\n1;2\n3;\"4\n5\n", "3: virgolette non chiuse"},
-                    FailureCase{"RecordOverAMebibyte", kRequired + "\n1\n\"" + std::string(1 << 20, 'x') + "\"\n",
-                                "3: riga di oltre 1 MiB"},
-                    FailureCase{"HeaderOverAMebibyte", std::string((1 << 20) + 1, 'x') + ";" + kRequired + "\n",
-                                "1: riga di oltre 1 MiB"}),
+    testing::Values(
+        FailureCase{"MissingColumn", "b;H;c1;c2;As1;As2;fyk;Nsd;Msd\n",
+                    "1: manca la colonna Rck; colonne trovate: b, H, c1, c2, As1, As2, fyk, Nsd, Msd"},
+        FailureCase{"MissingColumns", "title;b;H;c1;c2;As1;As2;fyk;Rck\n",
+                    "1: mancano le colonne Nsd, Msd; colonne trovate: title, b, H, c1, c2, As1, As2, fyk, Rck"},
+        FailureCase{"EmptyFile", "",
+                    "1: mancano le colonne b, H, c1, c2, As1, As2, fyk, Rck, Nsd, Msd; nessuna colonna trovata"},
+        FailureCase{"ColumnNamedTwice", kRequired + ";h\n", "1: la colonna H è indicata due volte"},
+        FailureCase{"QuoteLeftOpen", kRequired + "\n1;2\n3;\"4\n5\n", "3: virgolette non chiuse"},
+        FailureCase{"RecordOverAMebibyte", kRequired + "\n1\n\"" + std::string(1 << 20, 'x') + "\"\n",
+                    "3: riga di oltre 1 MiB"},
+        FailureCase{"HeaderOverAMebibyte", std::string((1 << 20) + 1, 'x') + ";" + kRequired + "\n",
+                    "1: riga di oltre 1 MiB"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 struct NumberCase {
@@ -230,12 +233,82 @@ TEST(ScheduleSection, ErrorsNameTheLineAndTheFirstBadColumnFromTheLeft)
 {
     SectionData section;
     EXPECT_EQ(sectionOf("Msd;B;H;c1;c2;As1;As2;fyk;Rck;Nsd\n\n250;4OO;6OO;45;55;1200;2000;450;35;-1200\n", section),
-              "riga 3, colonna B: Invalid input");
+              "riga 3, colonna B (B): \"4OO\" non è un numero");
     EXPECT_EQ(sectionOf(kRequired + "\n400;600;45;55;1200;2000;450;35;-1200\n", section),
-              "riga 2, colonna Msd: Invalid input");
+              "riga 2: 9 campi, l'intestazione ne ha 10");
     EXPECT_EQ(sectionOf(kRequired + ";alpha_c\n1;2;3;4;5;6;7;8;9;10;0,8x\n", section),
-              "riga 2, colonna alpha_c: Invalid input");
+              "riga 2, colonna K (alpha_c): \"0,8x\" non è un numero");
     EXPECT_EQ(sectionOf(kRequired + "\n1;2;3;4;5;6;7;8;9;10;;11\n", section),
               "riga 2: 12 campi, l'intestazione ne ha 10");
     EXPECT_EQ(sectionOf(kRequired + "\n1;2;3;4;5;6;7;8;9;10;;\n", section), "");
+}
+
+namespace {
+
+// One schedule of the reference beam as spreadsheets write it, and the Nsd, Msd and
+// alpha_c it must give (alpha_c's default 0.85 where the form leaves it out).
+struct FormCase {
+    const char* name;
+    std::string bytes;
+    long double Nsd;
+    long double Msd;
+    long double alpha_c;
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+class ScheduleForm : public testing::TestWithParam<FormCase> {};
+
+}  // namespace
+
+TEST_P(ScheduleForm, GivesTheSameSection)
+{
+    SectionData section;
+    ASSERT_EQ(sectionOf(GetParam().bytes, section), "");
+    EXPECT_EQ(section.b, 400.0L);
+    EXPECT_EQ(section.As2, 2000.0L);
+    EXPECT_EQ(section.Nsd, GetParam().Nsd);
+    EXPECT_EQ(section.Msd, GetParam().Msd);
+    EXPECT_EQ(section.alpha_c, GetParam().alpha_c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ScheduleForm,
+    testing::Values(
+        FormCase{"SemicolonsAndDecimalCommas", kRequired + ";alpha_c\n400;600;45;55;1200;2000;450;35;-1200,5;250;0,8\n",
+                 -1200.5L, 250.0L, 0.8L},
+        // LibreOffice's default CSV export under Italian settings.
+        FormCase{"CommasWithQuotedDecimalCommas",
+                 kRequiredWithCommas + ",alpha_c\n400,600,45,55,1200,2000,450,35,\"-1200,5\",250,\"0,8\"\n", -1200.5L,
+                 250.0L, 0.8L},
+        FormCase{"Tabs",
+                 "b\tH\tc1\tc2\tAs1\tAs2\tfyk\tRck\tNsd\tMsd\n400\t600\t45\t55\t1200\t2000\t450\t35\t-1200,5\t250\n",
+                 -1200.5L, 250.0L, 0.85L},
+        FormCase{"UnitsInBracketsAndParentheses",
+                 "b [mm];H [mm];c1 (mm);c2 (mm);As1 [mm²];As2 [mm2];fyk [MPa];Rck (N/mm2);Nsd [kN];Msd (kNm);alpha_c "
+                 "[-]\n400;600;45;55;1200;2000;450;35;-1200;250;0,8\n",
+                 -1200.0L, 250.0L, 0.8L},
+        FormCase{"ItalianNamesWhereTheOwnAreAbsent",
+                 "titolo;b;H;c1;c2;As1;As2;fyk;Rck;Ned [kN];M (kN·m)\nT1;400;600;45;55;1200;2000;450;35;-1200;250\n",
+                 -1200.0L, 250.0L, 0.85L},
+        // With Nsd present, N is a column of the user's, carried.
+        FormCase{"TheOwnNameWinsOverTheItalianOne", kRequired + ";N\n400;600;45;55;1200;2000;450;35;-1200;250;-9\n",
+                 -1200.0L, 250.0L, 0.85L}),
+    [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, ReaderFailure,
+    testing::Values(FailureCase{"AUnitNotTheColumnsOwn", "b [cm];H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd\n",
+                                "1: colonna A (b [cm]): unità \"cm\" non ammessa, attesa mm"},
+                    FailureCase{"AMomentInNewtonMetres", kRequired.substr(0, kRequired.size() - 3) + "Msd (Nm)\n",
+                                "1: colonna J (Msd (Nm)): unità \"Nm\" non ammessa, attesa kNm"},
+                    FailureCase{"TwoItalianNamesForOneColumn", "b;H;c1;c2;As1;As2;fyk;Rck;N;Ned;Msd\n",
+                                "1: la colonna Nsd è indicata due volte (N e Ned)"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(ScheduleSection, AnItalianTitleColumnGivesTheTitle)
+{
+    SectionData section;
+    EXPECT_EQ(sectionOf("Titolo;" + kRequired + "\nTrave A;1;2;3;4;5;6;7;8;9;10\n", section), "");
+    EXPECT_EQ(section.title, "Trave A");
 }

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OutcomeCase{"ArithmeticErrorFailsTheRow", "-1200", "250", "55", RowOutcome::Failed,
                                 "Division by zero"},
                     OutcomeCase{"UnreadableCellFailsTheRow", "-1200", "2S0", "", RowOutcome::Failed,
-                                "riga 2, colonna Msd: Invalid input"}),
+                                "riga 2, colonna K (Msd): \"2S0\" non è un numero"}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -177,7 +177,7 @@ TEST(ScheduleResults, AShortRecordGetsEmptyCellsUpToTheHeader)
     const ScheduleRowResult row = checkOnlyRow("x;y;b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd\nonly\n", &record, &header);
     std::string line;
     appendScheduleResultsLine(line, header, record, row);
-    EXPECT_EQ(line, "only;;;;;;;;;;;;" + std::string(28, ';') + "riga 2, colonna b: Invalid input\n");
+    EXPECT_EQ(line, "only;;;;;;;;;;;;" + std::string(28, ';') + "riga 2: 1 campo, l'intestazione ne ha 12\n");
 }
 
 TEST(ScheduleRowChecker, RowsRepeatingASectionGiveWhatEachGivesOnItsOwn)

@@ -132,7 +132,9 @@ TEST_F(Schedule, TheFixtureGivesEachRowItsVerdictOrItsError)
     EXPECT_NEAR(std::stod(t3[kUtilisation]), 1.0 / 0.67932, 2e-4);
     // Errors leave every other result cell empty.
     const std::vector<std::pair<std::size_t, const char*>> errors{
-        {4, "riga 5, colonna H: Invalid input"}, {5, "Division by zero"}, {9, "riga 11, colonna Msd: Invalid input"}};
+        {4, "riga 5, colonna D (H): \"600mm\" non è un numero"},
+        {5, "Division by zero"},
+        {9, "riga 11, colonna L (Msd): cella vuota"}};
     for (const auto& [index, message] : errors) {
         EXPECT_EQ(records[index][kError], message);
         for (std::size_t k = kLimits; k < kError; ++k)
@@ -195,7 +197,7 @@ TEST_F(Schedule, TheWorkbookHoldsTheSameTableWithTypedNumbers)
     EXPECT_EQ(t4[3], "s600mm");
     EXPECT_EQ(std::vector<std::string>(t4.begin() + kLimits, t4.begin() + kError),
               std::vector<std::string>(kError - kLimits, ""));
-    EXPECT_EQ(t4[kError], "sriga 5, colonna H: Invalid input");
+    EXPECT_EQ(t4[kError], "sriga 5, colonna D (H): \"600mm\" non è un numero");
     EXPECT_EQ(rows[8][1], "sTrave\\nsu due righe");
     EXPECT_EQ(rows[8][10], "snan");
     EXPECT_EQ(rows[8][kUtilisation], "sn.d.");
@@ -276,8 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;LIMITI;CONTORNO;UTILIZZO;N1;M1;N2;M2;N3;M3;N4;M4;N5;M5;N6;M6;N7;M7;"
                 "N8;M8;N9;M9;N10;M10;N11;M11;N12;M12;AVVISI;ERRORE\n400;600;45;55;1200;2000;450;35;-1200;250;dentro;",
                 ""},
-        RunCase{"MissingColumnFailsTheRunBeforeAnyOutput", "b;H;c1;c2;As1;As2;fyk;Nsd;Msd\n", "", kRun, 2,
-                "verdalix: travi.csv:1: manca la colonna Rck.\n", "", "risultati.csv"},
+        RunCase{
+            "MissingColumnFailsTheRunBeforeAnyOutput", "b;H;c1;c2;As1;As2;fyk;Nsd;Msd\n", "", kRun, 2,
+            "verdalix: travi.csv:1: manca la colonna Rck; colonne trovate: b, H, c1, c2, As1, As2, fyk, Nsd, Msd.\n",
+            "", "risultati.csv"},
         RunCase{"MissingFile", "", "rm travi.csv", kRun, 2,
                 "verdalix: travi.csv: Il file indicato non esiste, controllare e riprovare.\n", "", "risultati.csv"},
         RunCase{"QuoteLeftOpen", kHeader + kInside + "\"400;600\n", "", kRun, 2,
