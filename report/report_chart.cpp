@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,7 @@ long double plotHeight() { return std::round(0.62L * kReportTextWidth); }
 
 long double chartHeight()
 {
+    // Under the picture: the tick labels and the N title, then two lines of caption.
     const long double below = lineHeight(fonts::kSmall) * 2.0L + lineHeight(fonts::kBody) * 2.0L;
     return lineHeight(fonts::kSmall) + plotHeight() + below;
 }
