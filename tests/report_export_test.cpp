@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "reference_section.h"
 #include "test_support.h"
@@ -39,4 +40,26 @@ TEST(ReportExport, ThePdfIsOneA4VectorDocumentWhoseTextCanBeExtracted)
     // pdfimages lists its two heading lines and no image.
     const std::string images = poppler("pdfimages -list report.pdf");
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+}
+
+TEST(ReportDate, TheSourceDateEpochGivesTheDayInUtcElseTodayHere)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::time_t oneYear = 365 * 86400;
+    EXPECT_EQ(reportDate("1700000000", oneYear), "14/11/2023");  // 2023-11-14 22:13:20 UTC
+    EXPECT_EQ(reportDate("0", oneYear), "01/01/1970");
+    for (const char* notAnEpoch : {"", "abc", "-5", "12x", " 1"})
+        EXPECT_EQ(reportDate(notAnEpoch, oneYear), "01/01/1971") << notAnEpoch;
+    EXPECT_EQ(reportDate(nullptr, oneYear), "01/01/1971");
+}
+
+// The plan takes its date from the heading; the heading takes it from the environment.
+TEST(ReportExport, TheHeadingCarriesTheDayOfTheSourceDateEpoch)
+{
+    setenv("SOURCE_DATE_EPOCH", "86400", 1);  // 1970-01-02 00:00:00 UTC
+    const ReportHeading heading = reportHeading();
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(heading.date, "02/01/1970");
+    EXPECT_EQ(heading.program.rfind("Verdalix ", 0), 0u) << heading.program;
 }

@@ -7,8 +7,11 @@
 #include <QPdfWriter>
 #include <QPen>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "output/display_text.h"
 #include "runtime/file_io.h"
@@ -57,6 +60,22 @@ int pageOf(const ReportItem& item)
 }
 
 }  // namespace
+
+std::string reportDate(const char* sourceDateEpoch, std::time_t now)
+{
+    std::tm day{};
+    long long seconds = 0;
+    const std::string_view epoch = sourceDateEpoch != nullptr ? sourceDateEpoch : "";
+    const auto [end, error] = std::from_chars(epoch.data(), epoch.data() + epoch.size(), seconds);
+    const auto when = static_cast<std::time_t>(seconds);
+    const bool given = !epoch.empty() && error == std::errc{} && end == epoch.data() + epoch.size() && seconds >= 0 &&
+                       gmtime_r(&when, &day) != nullptr;
+    if (!given)
+        localtime_r(&now, &day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", day.tm_mday, day.tm_mon + 1, day.tm_year + 1900);
+    return text;
+}
 
 ReportHeading reportHeading()
 {

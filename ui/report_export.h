@@ -1,11 +1,16 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "output/calculation_results.h"
-#include "plot/report_plan.h"
+#include "report/report_plan.h"
 
 namespace verdalix {
+
+// "dd/mm/yyyy": the day sourceDateEpoch gives in UTC when it is a whole number of
+// seconds (the reproducible-builds convention), else the local day of now.
+std::string reportDate(const char* sourceDateEpoch, std::time_t now);
 
 // This program's name and version, and the date of SOURCE_DATE_EPOCH or today.
 ReportHeading reportHeading();

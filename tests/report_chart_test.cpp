@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "reference_section.h"
+#include "report/report_chart.h"
+#include "report_support.h"
+
+using namespace verdalix;
+using namespace verdalix::test;
+
+namespace {
+
+CalculationResults reference() { return calculateResults("dati.txt", test::referenceSection()); }
+
+struct Chart {
+    std::vector<ReportItem> items;
+    ReportPicture picture;
+};
+
+// The chart alone, from the top of the first page.
+Chart chart(const CalculationResults& results)
+{
+    Chart drawn;
+    PageLayout layout(drawn.items, kMeasure);
+    drawn.picture = drawChart(layout, results);
+    return drawn;
+}
+
+}  // namespace
+
+// The picture spans the text width less 40 points of moment labels: 441.89 by 299.
+// Node 7 (-4956.049) sets the N scale, nodes 4 and 10 (+-581.534) the M scale, so the
+// visible ranges are -5310 .. 1775 kN and -646 .. 646 kN*m.
+TEST(ReportChart, TheDomainFillsThePictureAtTheWidthOfThePageWithLabelledTicks)
+{
+    const Chart drawn = chart(reference());
+    const ReportPicture& p = drawn.picture;
+    EXPECT_NEAR(p.left + p.width, kReportMargin + kReportTextWidth, 1e-9L);
+    EXPECT_NEAR(p.width, kReportTextWidth - 40.0L, 1e-9L);
+    const std::vector<ReportLine> outline = lines(drawn.items, colours::kRed);
+    ASSERT_EQ(outline.size(), 12u);
+    long double minX = 1e9L, minY = 1e9L, maxY = -1e9L;
+    for (const ReportLine& l : outline) {
+        EXPECT_EQ(l.page, p.page);
+        minX = std::min({minX, l.x1, l.x2});
+        minY = std::min({minY, l.y1, l.y2});
+        maxY = std::max({maxY, l.y1, l.y2});
+    }
+    EXPECT_NEAR(minX, p.left + 0.05L * p.width, 0.1L);
+    EXPECT_NEAR(minY, p.top + 0.05L * p.height, 0.1L);
+    EXPECT_NEAR(maxY, p.top + 0.95L * p.height, 0.1L);
+    const std::vector<ReportText> all = texts(drawn.items);
+    for (const char* label : {"-5000", "-4000", "-3000", "-2000", "-1000", "0", "1000", "-600", "-400", "-200", "200",
+                              "400", "600", "N [kN]", "M [kN*m]"})
+        EXPECT_TRUE(has(all, label)) << label;
+    EXPECT_FALSE(has(all, "-6000"));
+    EXPECT_FALSE(has(all, "-800"));
+}
+
+TEST(ReportChart, AnExactOutlineIsDrawnThinDashedAquaAndWidensTheFit)
+{
+    CalculationResults results = reference();
+    results.exactOutline = {{-3000, -300}, {500, 0}, {-3000, 1400}};
+    const Chart drawn = chart(results);
+    const std::vector<ReportLine> exact = lines(drawn.items, colours::kAqua);
+    ASSERT_EQ(exact.size(), 3u);
+    for (const ReportLine& l : exact) {
+        EXPECT_TRUE(l.dashed);
+        EXPECT_EQ(l.width, 0.5L);
+    }
+    const long double top = std::min({exact[0].y1, exact[1].y1, exact[2].y1});
+    EXPECT_NEAR(top, drawn.picture.top + 0.05L * drawn.picture.height, 0.1L);
+}
+
+namespace {
+
+struct TickCase {
+    long double span;
+    long double step;
+};
+
+class TickStep : public testing::TestWithParam<TickCase> {};
+
+}  // namespace
+
+TEST_P(TickStep, IsOneTwoOrFiveTimesAPowerOfTenForAtMostEightIntervals)
+{
+    EXPECT_NEAR(tickStep(GetParam().span, 8), GetParam().step, 1e-12L * GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, TickStep,
+                         testing::Values(TickCase{7085.0L, 1000}, TickCase{1292.3L, 200}, TickCase{8000, 1000},
+                                         TickCase{16, 2}, TickCase{30, 5}, TickCase{0.35L, 0.05L}, TickCase{0, 1},
+                                         TickCase{NAN, 1}, TickCase{INFINITY, 1}));
+
+TEST(TickLabel, HasTheDecimalsOfTheStepAndNoSignOnZero)
+{
+    EXPECT_EQ(tickLabel(-5000, 1000), "-5000");
+    EXPECT_EQ(tickLabel(3.0L * 0.05L, 0.05L), "0.15");
+    EXPECT_EQ(tickLabel(0.2L, 0.2L), "0.2");
+    EXPECT_EQ(tickLabel(-1e-17L, 0.05L), "0.00");
+    EXPECT_EQ(tickLabel(-0.0L, 200), "0");
+}
