@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace verdalix {
+
+// The title line is kept to this many bytes, which may end inside a UTF-8 letter.
+inline constexpr std::size_t kTitleBytes = 35;
 
 // The 17 values of an input data file, in file order. Strings hold the file's bytes.
 struct SectionData {

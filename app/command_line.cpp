@@ -56,6 +56,35 @@ std::vector<std::string> split(const std::string& text, char separator)
 
 }  // namespace
 
+WorkingFile workingFile(const std::string& fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    if (slash == std::string::npos)
+        return {"", fileName};
+    return {slash == 0 ? "/" : fileName.substr(0, slash), fileName.substr(slash + 1)};
+}
+
+std::optional<std::string> unknownLongOption(const std::vector<std::string>& args)
+{
+    static constexpr const char* kQtOptions[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin",       "style",       "stylesheet",
+        "reverse",  "qwindowgeometry",    "qwindowicon",   "qwindowtitle", "widgetcount", "session",
+        "display",  "geometry",           "nograb",        "dograb",       "sync"};
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            break;
+        if (arg.rfind("--", 0) != 0)
+            continue;
+        const std::string name =
+            arg.substr(2, arg.find('=') == std::string::npos ? std::string::npos : arg.find('=') - 2);
+        const bool known =
+            std::any_of(std::begin(kQtOptions), std::end(kQtOptions), [&name](const char* qt) { return name == qt; });
+        if (!known)
+            return "--" + name;
+    }
+    return std::nullopt;
+}
+
 bool isCommandLineRun(const std::vector<std::string>& args)
 {
     for (const std::string& arg : args) {
@@ -114,7 +143,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     opterr = 0;
     const int argc = static_cast<int>(argv.size()) - 1;
     bool fileOption = false;
-    for (int code; (code = getopt_long(argc, argv.data(), "-:h", options.data(), nullptr)) != -1;) {
+    int longIndex = -1;
+    for (int code; (code = getopt_long(argc, argv.data(), "-:h", options.data(), &longIndex)) != -1; longIndex = -1) {
+        // getopt_long takes any unambiguous prefix; options are matched in full, since new
+        // ones keep coming and "--res" must not start meaning another one then.
+        if (longIndex >= 0 && code != '?' && code != ':') {
+            const bool separateValue =
+                optarg != nullptr && optind >= 2 && optarg == argv[static_cast<std::size_t>(optind - 1)];
+            const std::string_view typed = argv[static_cast<std::size_t>(optind - (separateValue ? 2 : 1))];
+            const std::string_view name = typed.substr(
+                2, typed.find('=') == std::string_view::npos ? std::string_view::npos : typed.find('=') - 2);
+            if (name != options[static_cast<std::size_t>(longIndex)].name) {
+                fail("opzione sconosciuta: " + std::string(typed.substr(0, typed.find('='))));
+                continue;
+            }
+        }
         if (code >= kFileOptions && code < kFileOptions + static_cast<int>(std::size(kFileOptionTable))) {
             const FileOption& file = kFileOptionTable[code - kFileOptions];
             once(line.batch.*file.slot, (std::string("--") + file.name).c_str());
@@ -214,12 +257,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
 CommandLine parseWindowArguments(const std::vector<std::string>& rest)
 {
     CommandLine line;
-    if (rest.size() > 1) {
+    const auto option =
+        std::find_if(rest.begin(), rest.end(), [](const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; });
+    if (option != rest.end()) {
+        line.kind = CommandKind::UsageError;
+        line.error = "opzione sconosciuta: " + option->substr(0, option->find('='));
+    } else if (rest.size() > 1) {
         line.kind = CommandKind::UsageError;
         line.error = "un solo file di input, non anche " + rest[1];
-    } else if (!rest.empty() && rest[0].size() > 1 && rest[0][0] == '-') {
-        line.kind = CommandKind::UsageError;
-        line.error = "opzione sconosciuta: " + rest[0];
     } else if (!rest.empty()) {
         line.batch.inputFile = rest[0];
     }

@@ -39,6 +39,19 @@ struct CommandLine {
 // True when the arguments (without the program name) are a command line of the
 // program's own rather than arguments for the windows: they hold --batch, --schedule,
 // --help, --version or -h.
+// The first argument before "--" that looks like a long option of ours but is none
+// (Qt's --platform and --style aside): "--bach" of "--bach=x".
+std::optional<std::string> unknownLongOption(const std::vector<std::string>& args);
+
+// A file name given to the windows, split into the folder to work in and the name to
+// type: "dati/sezione.txt" gives "dati" and "sezione.txt", "/a/b.txt" "/a" and "b.txt",
+// a name without a folder "" and itself.
+struct WorkingFile {
+    std::string folder;
+    std::string name;
+};
+WorkingFile workingFile(const std::string& fileName);
+
 bool isCommandLineRun(const std::vector<std::string>& args);
 
 // The program's own command line, parsed with getopt_long: options in any order,
@@ -59,6 +72,8 @@ bool windowsLackADisplay(const std::vector<std::string>& args, const char* qpaPl
 std::string pictureFormat(const std::string& fileName);
 
 std::string usageText();
+// The line under a usage error that points to the whole help.
+inline constexpr const char* kUsageHint = "Per l'elenco delle opzioni: verdalix --help\n";
 std::string noDisplayText();
 
 }  // namespace verdalix

@@ -9,7 +9,6 @@
 
 namespace verdalix {
 
-inline constexpr std::size_t kTitleBytes = 35;
 inline constexpr std::size_t kCsvFlagBytes = 3;
 
 // The 17 lines of an input data file; throws RunError("Invalid input") at the first

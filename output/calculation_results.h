@@ -26,8 +26,8 @@ struct NamedValue {
 inline constexpr std::array<NamedValue<SectionData>, 15> kInputValues{{
     {"b", "mm", "larghezza della sezione", &SectionData::b},
     {"H", "mm", "altezza della sezione", &SectionData::H},
-    {"c1", "mm", "copriferro dell'armatura superiore", &SectionData::c1},
-    {"c2", "mm", "copriferro dell'armatura inferiore", &SectionData::c2},
+    {"c1", "mm", "distanza del baricentro dell'armatura superiore dal lembo superiore", &SectionData::c1},
+    {"c2", "mm", "distanza del baricentro dell'armatura inferiore dal lembo inferiore", &SectionData::c2},
     {"As1", "mm2", "area dell'armatura superiore", &SectionData::As1},
     {"As2", "mm2", "area dell'armatura inferiore", &SectionData::As2},
     {"fyk", "N/mm2", "tensione caratteristica di snervamento dell'acciaio", &SectionData::fyk},

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "analysis/section_data.h"
+
 namespace verdalix {
 namespace {
 
@@ -63,7 +65,38 @@ std::size_t validSequence(std::string_view rest)
     return length;
 }
 
+// The length of an incomplete UTF-8 sequence at the end of bytes, 0 for none: what a cut
+// inside a letter leaves, a lead byte and fewer continuation bytes than it announces.
+std::size_t cutSequenceAtTheEnd(std::string_view bytes)
+{
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const std::string_view tail = bytes.substr(bytes.size() - back);
+        const auto lead = static_cast<std::uint8_t>(tail[0]);
+        if (lead >= 0x80 && lead <= 0xBF)
+            continue;  // a continuation byte: the lead lies further back
+        const std::size_t announced = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                      : lead >= 0xE0 && lead <= 0xEF ? 3
+                                      : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                     : 0;
+        if (announced <= back)
+            return 0;
+        // Padded with a continuation byte in range, the tail must read as one sequence.
+        std::string padded(tail);
+        while (padded.size() < announced)
+            padded.push_back(static_cast<char>(lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80));
+        return validSequence(padded) == announced ? back : 0;
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::string displayTitle(std::string_view bytes)
+{
+    if (bytes.size() == kTitleBytes)
+        bytes.remove_suffix(cutSequenceAtTheEnd(bytes));
+    return displayText(bytes);
+}
 
 std::string displayText(std::string_view bytes)
 {

@@ -123,7 +123,7 @@ private:
 void writeDomainSheet(Sheet& sheet, const CalculationResults& r)
 {
     sheet.width(0, 3, 16);
-    sheet.text(0, 0, "Dominio N-M per il progetto: " + displayText(r.section.title), true);
+    sheet.text(0, 0, "Dominio N-M per il progetto: " + displayTitle(r.section.title), true);
     sheet.headings(2, {"NODO", "Nrd [KN]", "Mrd [KN*m]", "x [mm]"});
     for (int k = 1; k <= kNodeCount; ++k) {
         const DomainNode& node = r.domain.table.node(k);

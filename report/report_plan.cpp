@@ -35,7 +35,7 @@ void headingBlock(PageLayout& l, const CalculationResults& r, const ReportHeadin
     l.y += lineHeight(fonts::kTitle) + 4.0L;
     l.paragraph("Programma: " + h.program, fonts::kBody);
     l.paragraph("File di input: " + displayText(r.inputFile), fonts::kBody);
-    l.paragraph("Titolo: " + displayText(r.section.title), fonts::kBody);
+    l.paragraph("Titolo: " + displayTitle(r.section.title), fonts::kBody);
     l.paragraph("Data: " + h.date, fonts::kBody);
     l.gap(3.0L);
     l.rule(l.y);

@@ -49,6 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "",
                   "opzione sconosciuta: --bogus"},
+        // Options are matched in full: a prefix of one is no abbreviation of it.
+        ParseCase{"APrefixIsNoOption",
+                  {"--batch", "a", "--res", "r.csv"},
+                  CommandKind::UsageError,
+                  "",
+                  "",
+                  "opzione sconosciuta: --res"},
+        ParseCase{"APrefixWithItsValueIsNoOption",
+                  {"--batch=a", "--pn=p.png"},
+                  CommandKind::UsageError,
+                  "",
+                  "",
+                  "opzione sconosciuta: --pn"},
+        ParseCase{"AValueThatLooksLikeAnOption", {"--batch", "a", "--png", "--x"}, CommandKind::Batch, "a", "--x", ""},
         ParseCase{"MissingValue",
                   {"--batch", "a", "--png"},
                   CommandKind::UsageError,
@@ -154,4 +168,26 @@ TEST(CommandLine, TheUsageStatesTheExitStatusOfEveryPoint)
     EXPECT_NE(text.find("0 ogni punto è interno al contorno del dominio e\nai limiti della pre-verifica; 1 almeno un "
                         "punto è fuori dal contorno o dai limiti,\no il suo esito sul contorno è n.d."),
               std::string::npos);
+}
+
+TEST(UnknownLongOption, IsTheFirstLongOptionBeforeTheEndOfOptions)
+{
+    EXPECT_EQ(unknownLongOption({"--bach", "dati.txt"}), "--bach");
+    EXPECT_EQ(unknownLongOption({"dati.txt", "--schedul=t.csv"}), "--schedul");
+    EXPECT_EQ(unknownLongOption({"--platform", "offscreen", "--style=fusion", "dati.txt"}), std::nullopt);
+    EXPECT_EQ(unknownLongOption({"--", "--bach"}), std::nullopt);
+    EXPECT_EQ(unknownLongOption({"-platform", "xcb"}), std::nullopt);
+}
+
+TEST(WorkingFile, IsTheFolderToWorkInAndTheNameToType)
+{
+    const auto split = [](const std::string& name) {
+        const WorkingFile file = workingFile(name);
+        return file.folder + "|" + file.name;
+    };
+    EXPECT_EQ(split("sezione.txt"), "|sezione.txt");
+    EXPECT_EQ(split("dati/sezione.txt"), "dati|sezione.txt");
+    EXPECT_EQ(split("../progetti/a b/trave.txt"), "../progetti/a b|trave.txt");
+    EXPECT_EQ(split("/home/ing/trave.txt"), "/home/ing|trave.txt");
+    EXPECT_EQ(split("/trave.txt"), "/|trave.txt");
 }

@@ -297,12 +297,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"NoDisplayAndNoQtWhateverThePlatform", kHeader + kInside, "", kRun, 0,
                 "1 riga: 1 dentro, 0 fuori, 0 n.d., 0 errori\n", "", "", "QT_QPA_PLATFORM=xcb"},
         RunCase{"ResultsAreNeeded", kHeader, "", "--schedule travi.csv", 2,
-                "verdalix: --schedule richiede --results FILE\n" + usageText(), "", ""},
+                "verdalix: --schedule richiede --results FILE\nPer l'elenco delle opzioni: verdalix --help\n", "", ""},
         RunCase{"NotWithBatch", kHeader, "", kRun + " --batch dati.txt", 2,
-                "verdalix: --schedule non va con --batch\n" + usageText(), "", "risultati.csv"},
+                "verdalix: --schedule non va con --batch\nPer l'elenco delle opzioni: verdalix --help\n", "",
+                "risultati.csv"},
         RunCase{"BatchOptionsDoNotGoWithTheSchedule", kHeader, "", kRun + " --points p.txt", 2,
-                "verdalix: --png, --size, --points, --report e --fit non vanno con --schedule\n" + usageText(), "",
-                "risultati.csv"}),
+                "verdalix: --png, --size, --points, --report e --fit non vanno con --schedule\nPer l'elenco delle "
+                "opzioni: verdalix --help\n",
+                "", "risultati.csv"}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Schedule, TheScheduleStaysUntouchedWhenTheResultsWouldOverwriteIt)

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -44,7 +45,7 @@ void keepQtQuiet()
 
 int usageError(const std::string& message)
 {
-    std::cerr << "verdalix: " << message << '\n' << usageText();
+    std::cerr << "verdalix: " << message << '\n' << kUsageHint;
     return kBatchFailed;
 }
 
@@ -108,6 +109,9 @@ int runWindows(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (windowsLackADisplay(args, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                             std::getenv("WAYLAND_DISPLAY"))) {
+        // A mistyped option is told as such, with a display or without one.
+        if (const std::optional<std::string> unknown = unknownLongOption(args))
+            return usageError("opzione sconosciuta: " + *unknown);
         std::cerr << noDisplayText();
         return kBatchFailed;
     }
@@ -129,9 +133,13 @@ int runWindows(int argc, char** argv)
     TForm1 form1(values, dialogs);
     TForm2 form2(dialogs);  // created at start-up, never shown
     if (!line.batch.inputFile.empty()) {
+        // The outputs belong beside the file: work in its folder, as if started there. A
+        // folder that cannot be entered leaves the whole name, for the load to report.
+        const WorkingFile file = workingFile(line.batch.inputFile);
+        const bool moved = !file.folder.empty() && QDir::setCurrent(QFile::decodeName(file.folder.c_str()));
         // As if typed: the change handler enables LoadInput.
         auto* name = form1.findChild<QLineEdit*>(QStringLiteral("NameInput"));
-        name->setText(QFile::decodeName(line.batch.inputFile.c_str()));
+        name->setText(QFile::decodeName((moved ? file.name : line.batch.inputFile).c_str()));
     }
     form1.show();
     const int code = QApplication::exec();

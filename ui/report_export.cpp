@@ -94,7 +94,7 @@ std::string reportPdf(const CalculationResults& results, const ReportHeading& he
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(kResolution);
         writer.setCreator(qt(heading.program));
-        writer.setTitle(qt("Relazione di calcolo - " + displayText(results.section.title)));
+        writer.setTitle(qt("Relazione di calcolo - " + displayTitle(results.section.title)));
         const MeasureText measure = [&writer](std::string_view text, const ReportFont& font) {
             const QFontMetricsF metrics(reportFont(font), &writer);
             return static_cast<long double>(metrics.horizontalAdvance(qt(text)) / kUnit);
