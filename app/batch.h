@@ -17,8 +17,8 @@ inline constexpr int kBatchInside = 0;   // every point inside the outline and t
 inline constexpr int kBatchOutside = 1;  // some point outside either, or its outline n.d.
 inline constexpr int kBatchFailed = 2;
 
-// Draws the picture; points holds every checked point, the design point first.
-// The points checked and, with --exact, the exact outline (empty when not determinable).
+// Draws the picture: every checked point, the design point first, and, with --exact,
+// the exact outline (empty when not determinable).
 using PictureExport = std::function<void(const BatchOptions&, const std::vector<PointCheck>&,
                                          std::span<const OutlinePoint> exactOutline)>;
 
@@ -37,7 +37,8 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
 // The standard-output line of point number: "punto 2 (SLU 1): N = -1500.000 kN,
 // M = 320.000 kN*m, limiti: dentro, contorno: dentro, utilizzo 0.812"; without a label
 // "punto 2: N = ...".
-std::string pointLine(int number, const PointCheck& check);
+// With exact, the exact outline's verdict and utilisation follow when the check has them.
+std::string pointLine(int number, const PointCheck& check, bool exact);
 
 // The standard-output line of the nodes' distances outside the exact outline, in per
 // cent of its size: "distanza dei nodi fuori dal dominio esatto [%]: 1: 0.0, 2: 5.9, ...".

@@ -249,13 +249,13 @@ void nodesBlock(Layout& l, const CalculationResults& r)
         const DomainNode& node = r.domain.table.node(k);
         rows.push_back({std::to_string(k), fixedThreeDecimals(node.x), fixedThreeDecimals(node.Nrd),
                         fixedThreeDecimals(node.Mrd)});
-        if (r.nodeDistances)
-            rows.back().push_back(distancePercentText((*r.nodeDistances)[static_cast<std::size_t>(k - 1)]));
+        if (r.exact.state == ExactState::Determined)
+            rows.back().push_back(distancePercentText(r.exact.nodeDistances[static_cast<std::size_t>(k - 1)]));
     }
     std::vector<Column> columns{{0, 30, true}, {40, 90, true}, {140, 90, true}, {240, 90, true}};
     std::vector<std::string> head{"Nodo", "x [mm]", "Nrd [kN]", "Mrd [kN*m]"};
     // How far each node lies outside the exact domain, in per cent of its size.
-    if (r.nodeDistances) {
+    if (r.exact.state == ExactState::Determined) {
         columns.push_back({340, 120, true});
         head.emplace_back("fuori dall'esatto [%]");
     }
@@ -276,8 +276,9 @@ void pointsBlock(Layout& l, const CalculationResults& r)
     };
     std::vector<std::vector<std::string>> rows;
     for (const PointCheck& p : r.points) {
-        std::vector<std::string> row{displayText(p.label),        fixedThreeDecimals(p.N), fixedThreeDecimals(p.M),
-                                     verdictText(p.withinLimits), verdictText(p.outline),  factor(p.utilisation)};
+        std::vector<std::string> row{displayText(p.load.label),   fixedThreeDecimals(p.load.N),
+                                     fixedThreeDecimals(p.load.M), verdictText(p.withinLimits),
+                                     verdictText(p.outline),       factor(p.utilisation)};
         if (p.exactOutline) {
             row.emplace_back(verdictText(*p.exactOutline));
             row.push_back(factor(p.exactUtilisation));
@@ -305,8 +306,8 @@ void warningsBlock(Layout& l, const CalculationResults& r)
     l.section("5. Avvertenze");
     if (r.warnings.empty())
         l.paragraph("Nessuna avvertenza.", kBodyFont);
-    for (const std::string& warning : r.warnings)
-        l.paragraph("- " + displayText(warning), kBodyFont, 0.0L);
+    for (const Warning& warning : r.warnings)
+        l.paragraph("- " + displayText(warning.text), kBodyFont, 0.0L);
 }
 
 // The picture: the plotting area takes the text width less the room of the moment
@@ -327,8 +328,8 @@ void pictureBlock(Layout& l, const CalculationResults& r, ReportPicture& picture
     const std::array<OutlinePoint, kNodeCount> outline = domainOutline(r.domain.table);
     std::vector<OutlinePoint> points;
     for (const PointCheck& p : r.points)
-        points.push_back({p.N, p.M});
-    const PlotScales scales = fittedScales(frame, outline, points, r.exactOutline);
+        points.push_back({p.load.N, p.load.M});
+    const PlotScales scales = fittedScales(frame, outline, points, r.exact.outline);
     const auto X = [&](long double N) { return left + (frame.originX + N / scales.scaleN) / 10.0L; };
     const auto Y = [&](long double M) { return top + (frame.originY - M / scales.scaleM) / 10.0L; };
 
@@ -378,18 +379,18 @@ void pictureBlock(Layout& l, const CalculationResults& r, ReportPicture& picture
         }
     };
     closed(outline, 1.25L, colours::kRed, false);
-    closed(r.exactOutline, 0.5L, colours::kAqua, true);
+    closed(r.exact.outline, 0.5L, colours::kAqua, true);
     for (const PointCheck& p : r.points) {
-        if (!std::isfinite(p.N) || !std::isfinite(p.M))
+        if (!std::isfinite(p.load.N) || !std::isfinite(p.load.M))
             continue;
-        const long double x = X(p.N), y = Y(p.M);
+        const long double x = X(p.load.N), y = Y(p.load.M);
         l.line(x - 4.0L, y, x + 4.0L, y, 1.0L, colours::kGreen);
         l.line(x, y - 4.0L, x, y + 4.0L, 1.0L, colours::kGreen);
-        l.text(x + 5.0L, y - 3.0L, displayText(p.label), kPointFont, colours::kGreen);
+        l.text(x + 5.0L, y - 3.0L, displayText(p.load.label), kPointFont, colours::kGreen);
     }
     l.y = top + height + 3.0L + 2.0L * lineHeight(kSmallFont) + 2.0L;
     l.paragraph(std::string("In rosso il contorno dei 12 nodi, in verde i punti verificati") +
-                    (r.exactOutline.empty() ? "" : ", in azzurro tratteggiato il contorno esatto") + ".",
+                    (r.exact.outline.empty() ? "" : ", in azzurro tratteggiato il contorno esatto") + ".",
                 kBodyFont);
 }
 

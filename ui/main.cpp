@@ -70,7 +70,7 @@ int runPictureBatch(const BatchOptions& options, char* programName)
             // Point 1 is the design point, which the picture draws already.
             std::vector<MarkedPoint> marks;
             for (std::size_t i = 1; i < points.size(); ++i)
-                marks.push_back(MarkedPoint{points[i].N, points[i].M, static_cast<int>(i) + 1});
+                marks.push_back(MarkedPoint{points[i].load.N, points[i].load.M, static_cast<int>(i) + 1});
             exportPicture(picture, marks, exactOutline);
         },
         [&](const BatchOptions& report, const CalculationResults& results) {
