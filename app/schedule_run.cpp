@@ -590,7 +590,8 @@ void scheduleWorkbookCells(const ScheduleHeader& header, const ScheduleRecord& r
     cells.push_back(check.utilisation ? WorkbookCell::numberCell(static_cast<double>(*check.utilisation))
                                       : WorkbookCell::textCell(kNotDeterminable));
     if (row.exactChecked) {
-        cells.push_back(WorkbookCell::textCell(verdictText(check.exactOutline.value_or(OutlineVerdict::NotDeterminable))));
+        cells.push_back(
+            WorkbookCell::textCell(verdictText(check.exactOutline.value_or(OutlineVerdict::NotDeterminable))));
         cells.push_back(check.exactUtilisation ? WorkbookCell::numberCell(static_cast<double>(*check.exactUtilisation))
                                                : WorkbookCell::textCell(kNotDeterminable));
     }

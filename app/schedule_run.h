@@ -22,8 +22,8 @@ enum class RowOutcome { Inside, Outside, NotDeterminable, Failed };
 // warnings; or, for a row that cannot be read or computed, only its error.
 struct ScheduleRowResult {
     RowOutcome outcome = RowOutcome::Failed;
-    PointCheck check;           // without a label; not for a failed row
-    bool exactChecked = false;  // the run checks the exact outline too: two more columns
+    PointCheck check;                              // without a label; not for a failed row
+    bool exactChecked = false;                     // the run checks the exact outline too: two more columns
     std::array<OutlinePoint, kNodeCount> nodes{};  // Nrd, Mrd of nodes 1..12
     std::string nodesText;                         // ";N1;M1;...;N12;M12" of the results file
     std::string warnings;                          // joined with " | "

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-
 namespace verdalix {
 
 CalculationResults calculateResults(std::string inputFile, SectionAnalysis analysis)

@@ -276,7 +276,7 @@ void pointsBlock(Layout& l, const CalculationResults& r)
     };
     std::vector<std::vector<std::string>> rows;
     for (const PointCheck& p : r.points) {
-        std::vector<std::string> row{displayText(p.load.label),   fixedThreeDecimals(p.load.N),
+        std::vector<std::string> row{displayText(p.load.label),    fixedThreeDecimals(p.load.N),
                                      fixedThreeDecimals(p.load.M), verdictText(p.withinLimits),
                                      verdictText(p.outline),       factor(p.utilisation)};
         if (p.exactOutline) {

@@ -233,7 +233,7 @@ TEST_F(Batch, TheWorkbookUnderAnItalianLocaleHoldsTheCellsOfTheCalculation)
     test::writeBytes("dati.txt", test::inputFileText());
     const ProgramRun run = runProgram("--batch dati.txt --png a.png --size 64x48 --xlsx w.xlsx", "LC_ALL=it_IT.UTF-8");
     ASSERT_EQ(run.status, 0) << run.err;
-    writeWorkbook(calculateResults("dati.txt", test::referenceSection()), "direct.xlsx");
+    writeWorkbook(calculateResults("dati.txt", analyseSection(test::referenceSection(), {}, true)), "direct.xlsx");
     const test::WorkbookContent written = test::readWorkbook("w.xlsx");
     EXPECT_EQ(written.cells, test::readWorkbook("direct.xlsx").cells);
     EXPECT_EQ(written.cells.at("Dominio N-M!B4").value, "1252.173913043478");
