@@ -19,7 +19,7 @@ inline constexpr int kBatchFailed = 2;
 
 // Draws the picture: every checked point, the design point first, and, with --exact,
 // the exact outline (empty when not determinable).
-using PictureExport = std::function<void(const BatchOptions&, const std::vector<PointCheck>&,
+using PictureExport = std::function<void(const BatchOptions&, std::span<const PointCheck> points,
                                          std::span<const OutlinePoint> exactOutline)>;
 
 // Runs the three steps on options.inputFile in the working directory: the texts of
