@@ -28,9 +28,9 @@ using PictureExport = std::function<void(const BatchOptions&, std::span<const Po
 // handled as Ignore. The points file is read before anything else, so a bad line
 // leaves nothing written. After the pre-check every point (the design point, then
 // the file's) gets its line on out; the warnings on the input and on the method's
-// assumptions go to err as "verdalix: FILE: attenzione: ...". exportPng draws the
-// picture when one is asked for, exportReport writes the report from the calculation
-// that the workbook shows too.
+// assumptions go to err as "verdalix: FILE: attenzione: ...". One analysis of the
+// section gives every line and file: exportPng draws the picture when one is asked
+// for, exportReport writes the report from the results that the workbook shows too.
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng,
              const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport = {});
 
