@@ -144,7 +144,7 @@ std::vector<std::string> inputWarnings(const SectionData& s)
 
 std::vector<std::string> assumptionWarnings(const SectionData& section, const DomainResult& result)
 {
-    std::vector<std::string> warnings = inputWarnings(section);
+    std::vector<std::string> warnings;
     const long double eps_yd = result.design.eps_yd;
     // fyk = 460 puts eps_yd at 0.002 exactly on paper; rounding must not warn there.
     const long double uniform = -kUniformCompressionStrain;

@@ -56,9 +56,9 @@ std::string yieldWarning(int node, Layer layer, LayerFinding finding, long doubl
 // stress-block coefficients hold for; no domain needed.
 std::vector<std::string> inputWarnings(const SectionData& section);
 
-// inputWarnings, then eps_yd above 0.002, then the yield lines of nodes 1..12, top layer
-// before bottom layer, for each layer with an area above 0. Warnings only: the domain
-// stays as computed.
+// The warnings that follow inputWarnings': eps_yd above 0.002, then the yield lines of
+// nodes 1..12, top layer before bottom layer, for each layer with an area above 0.
+// Warnings only: the domain stays as computed.
 std::vector<std::string> assumptionWarnings(const SectionData& section, const DomainResult& result);
 
 }  // namespace verdalix

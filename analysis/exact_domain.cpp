@@ -104,15 +104,15 @@ struct Model {
     // The strain at a fraction r of the depth.
     static long double strainAt(StrainPlane p, long double r) { return p.eps_top + (p.eps_bot - p.eps_top) * r; }
 
-    ExactPoint resultant(StrainPlane p) const
+    OutlinePoint resultant(StrainPlane p) const
     {
         const BlockIntegrals block = concreteBlock(H, p.eps_top * kPerParabolaEnd, p.eps_bot * kPerParabolaEnd);
         const long double Fc = -fcd * b * block.area;
         const long double Mc = -fcd * b * block.moment;
         const long double Fs1 = As1 * steelStress(strainAt(p, r1));
         const long double Fs2 = As2 * steelStress(strainAt(p, r2));
-        return ExactPoint{(Fc + Fs1 + Fs2) * kForceScale,
-                          (Mc + Fs1 * (z1 - halfH) + Fs2 * (z2 - halfH)) * kMomentScale};
+        return OutlinePoint{(Fc + Fs1 + Fs2) * kForceScale,
+                            (Mc + Fs1 * (z1 - halfH) + Fs2 * (z2 - halfH)) * kMomentScale};
     }
 };
 
@@ -123,7 +123,7 @@ StrainPlane between(StrainPlane a, StrainPlane b, long double t)
 
 struct Sample {
     StrainPlane plane;
-    ExactPoint point;
+    OutlinePoint point;
 };
 
 // Six corners in strain space, each side a turn about one pivot, so that the strain at
@@ -184,10 +184,10 @@ struct Tracer {
     long double scaleN;
     long double scaleM;
     long double tolerance;
-    std::vector<ExactPoint>& outline;
+    std::vector<OutlinePoint>& outline;
     std::size_t evaluations = 0;
 
-    void add(ExactPoint p)
+    void add(OutlinePoint p)
     {
         if (outline.empty() || !(outline.back() == p))
             outline.push_back(p);
@@ -223,13 +223,13 @@ struct Tracer {
     }
 };
 
-bool finite(ExactPoint p) { return std::isfinite(p.N) && std::isfinite(p.M); }
+bool finite(OutlinePoint p) { return std::isfinite(p.N) && std::isfinite(p.M); }
 
 // The points' signed distances outside the outline in one pass over its edges, each
 // coordinate divided by the extent; NaN for a point that is not finite.
 template <std::size_t Count>
-std::array<long double, Count> signedDistances(std::span<const ExactPoint> outline, OutlineExtent extent,
-                                               const std::array<ExactPoint, Count>& points)
+std::array<long double, Count> signedDistances(std::span<const OutlinePoint> outline, OutlineExtent extent,
+                                               const std::array<OutlinePoint, Count>& points)
 {
     std::array<long double, Count> distances;
     distances.fill(kNaN);
@@ -248,7 +248,7 @@ std::array<long double, Count> signedDistances(std::span<const ExactPoint> outli
         int winding = 0;
         long double ax = outline.back().N * scaleN - px;
         long double ay = outline.back().M * scaleM - py;
-        for (const ExactPoint& vertex : outline) {
+        for (const OutlinePoint& vertex : outline) {
             const long double bx = vertex.N * scaleN - px;
             const long double by = vertex.M * scaleM - py;
             const long double ex = bx - ax;
@@ -281,7 +281,7 @@ std::array<long double, Count> signedDistances(std::span<const ExactPoint> outli
 
 }  // namespace
 
-ExactPoint sectionResultant(const SectionData& section, const DesignValues& design, StrainPlane plane)
+OutlinePoint sectionResultant(const SectionData& section, const DesignValues& design, StrainPlane plane)
 {
     return Model::of(section, design).resultant(plane);
 }
@@ -296,9 +296,9 @@ bool exactDomainDeterminable(const SectionData& s, const DesignValues& v)
            s.eps_su > 0.0L && s.eps_cu <= kParabolaEnd && s.c1 >= 0.0L && s.c1 < s.H && s.c2 >= 0.0L && s.c2 < s.H;
 }
 
-std::vector<ExactPoint> exactOutline(const SectionData& section, const DesignValues& design, long double tolerance)
+std::vector<OutlinePoint> exactOutline(const SectionData& section, const DesignValues& design, long double tolerance)
 {
-    std::vector<ExactPoint> outline;
+    std::vector<OutlinePoint> outline;
     if (!exactDomainDeterminable(section, design) || !std::isfinite(tolerance) || !(tolerance > 0.0L))
         return outline;
     const Model model = Model::of(section, design);
@@ -354,13 +354,13 @@ std::vector<ExactPoint> exactOutline(const SectionData& section, const DesignVal
     return outline;
 }
 
-OutlineExtent outlineExtent(std::span<const ExactPoint> outline)
+OutlineExtent outlineExtent(std::span<const OutlinePoint> outline)
 {
     if (outline.empty())
         return OutlineExtent{};
     long double minN = outline[0].N, maxN = minN;
     long double minM = outline[0].M, maxM = minM;
-    for (const ExactPoint& p : outline) {
+    for (const OutlinePoint& p : outline) {
         minN = std::min(minN, p.N);
         maxN = std::max(maxN, p.N);
         minM = std::min(minM, p.M);
@@ -369,20 +369,20 @@ OutlineExtent outlineExtent(std::span<const ExactPoint> outline)
     return OutlineExtent{maxN - minN, maxM - minM};
 }
 
-long double distanceOutside(std::span<const ExactPoint> outline, OutlineExtent extent, ExactPoint point)
+long double distanceOutside(std::span<const OutlinePoint> outline, OutlineExtent extent, OutlinePoint point)
 {
-    return signedDistances(outline, extent, std::array<ExactPoint, 1>{point})[0];
+    return signedDistances(outline, extent, std::array<OutlinePoint, 1>{point})[0];
 }
 
-std::optional<std::array<long double, kNodeCount>> nodeDistancesOutside(std::span<const ExactPoint> outline,
+std::optional<std::array<long double, kNodeCount>> nodeDistancesOutside(std::span<const OutlinePoint> outline,
                                                                         const DomainTable& table)
 {
     const OutlineExtent extent = outlineExtent(outline);
     if (outline.size() < 3 || !(extent.N > 0.0L) || !(extent.M > 0.0L))
         return std::nullopt;
-    std::array<ExactPoint, kNodeCount> nodes;
+    std::array<OutlinePoint, kNodeCount> nodes;
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        nodes[i] = ExactPoint{table.nodes[i].Nrd, table.nodes[i].Mrd};
+        nodes[i] = OutlinePoint{table.nodes[i].Nrd, table.nodes[i].Mrd};
     return signedDistances(outline, extent, nodes);
 }
 

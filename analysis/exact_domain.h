@@ -16,10 +16,6 @@ namespace verdalix {
 // strain of -0.002 on, no tension) and elastic-perfectly plastic steel (Es, +-fyd) with
 // both layers at their real positions, over the ultimate strain planes.
 
-// A point of the N-M plane in the units and signs of DomainNode; the exact outline is
-// checked with the same functions as the 12-node one.
-using ExactPoint = OutlinePoint;
-
 // A plane section's strain, linear between the top and the bottom edge.
 struct StrainPlane {
     long double eps_top = 0.0L;
@@ -42,7 +38,7 @@ inline constexpr const char* kExactNotDeterminable =
 
 // The section's resultant for one strain plane, the concrete integrated in closed form per
 // strain zone. Reads b, H, c1, c2, As1, As2 of the section and fcd, fyd of the design values.
-ExactPoint sectionResultant(const SectionData& section, const DesignValues& design, StrainPlane plane);
+OutlinePoint sectionResultant(const SectionData& section, const DesignValues& design, StrainPlane plane);
 
 // True when the exact outline can be traced: every value used finite, b, H, fcd and
 // eps_su above 0, fyd, As1 and As2 not below 0, c1 and c2 from 0 to below H, and
@@ -54,20 +50,20 @@ bool exactDomainDeterminable(const SectionData& section, const DesignValues& des
 // positive moments to uniform compression and back over the negative ones; the closing
 // edge back to the first vertex is implied. Empty when not determinable, or when a
 // resultant overflows.
-std::vector<ExactPoint> exactOutline(const SectionData& section, const DesignValues& design,
-                                     long double tolerance = kExactOutlineTolerance);
+std::vector<OutlinePoint> exactOutline(const SectionData& section, const DesignValues& design,
+                                       long double tolerance = kExactOutlineTolerance);
 
 // Largest minus smallest N and M of the vertices; zero for an empty outline.
-OutlineExtent outlineExtent(std::span<const ExactPoint> outline);
+OutlineExtent outlineExtent(std::span<const OutlinePoint> outline);
 
 // The point's signed distance outside the outline, each coordinate divided by the
 // extent: positive outside, negative inside, 0 on it (nonzero winding rule). NaN when
 // the point is not finite or the outline has no area to measure with.
-long double distanceOutside(std::span<const ExactPoint> outline, OutlineExtent extent, ExactPoint point);
+long double distanceOutside(std::span<const OutlinePoint> outline, OutlineExtent extent, OutlinePoint point);
 
 // Each node's distanceOutside the outline, by its own extent; nothing when the outline
 // is empty or flat.
-std::optional<std::array<long double, kNodeCount>> nodeDistancesOutside(std::span<const ExactPoint> outline,
+std::optional<std::array<long double, kNodeCount>> nodeDistancesOutside(std::span<const OutlinePoint> outline,
                                                                         const DomainTable& table);
 
 // "nodo 12: 8.9 % fuori dal dominio esatto": the distance in per cent, one decimal.

@@ -6,7 +6,7 @@
 namespace verdalix {
 namespace {
 
-enum class Place { Inside, OnOutline, Outside, Undetermined };
+enum class Place { Inside, OnOutline, Outside, NotDeterminable };
 
 bool finite(OutlinePoint p) { return std::isfinite(p.N) && std::isfinite(p.M); }
 
@@ -38,7 +38,7 @@ bool withinBox(OutlinePoint a, OutlinePoint b, OutlinePoint p)
 Place locate(OutlinePoint p, std::span<const OutlinePoint> outline)
 {
     if (!finite(p) || !allFinite(outline))
-        return Place::Undetermined;
+        return Place::NotDeterminable;
     long winding = 0;
     const std::size_t n = outline.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -47,7 +47,7 @@ Place locate(OutlinePoint p, std::span<const OutlinePoint> outline)
         const long double side = crossOfEdge(a, b, p);
         // An overflow makes the side infinite or NaN, and then its sign means nothing.
         if (!std::isfinite(side))
-            return Place::Undetermined;
+            return Place::NotDeterminable;
         if (side == 0.0L && withinBox(a, b, p))
             return Place::OnOutline;
         if (a.M <= p.M) {
@@ -78,7 +78,7 @@ OutlineVerdict checkOutline(OutlinePoint point, std::span<const OutlinePoint> ou
         return OutlineVerdict::Inside;
     case Place::Outside:
         return OutlineVerdict::Outside;
-    case Place::Undetermined:
+    case Place::NotDeterminable:
         break;
     }
     return OutlineVerdict::NotDeterminable;

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <new>
 
-#include "analysis/assumption_checks.h"
 #include "analysis/exact_domain.h"
+#include "analysis/section_analysis.h"
 #include "app/points_file.h"
 #include "app/workflow.h"
 #include "output/number_field.h"
@@ -74,15 +74,15 @@ std::string batchWarningText(const std::string& text, const std::string& file)
     return "verdalix: " + file + ": attenzione: " + text + "\n";
 }
 
-std::string pointLine(int number, const PointCheck& check)
+std::string pointLine(int number, const PointCheck& check, bool exact)
 {
     std::string line = "punto " + std::to_string(number);
-    if (!check.label.empty())
-        line += " (" + check.label + ")";
-    line += ": N = " + fixedThreeDecimals(check.N) + " kN, M = " + fixedThreeDecimals(check.M) +
+    if (!check.load.label.empty())
+        line += " (" + check.load.label + ")";
+    line += ": N = " + fixedThreeDecimals(check.load.N) + " kN, M = " + fixedThreeDecimals(check.load.M) +
             " kN*m, limiti: " + verdictText(check.withinLimits) + ", contorno: " + verdictText(check.outline) +
             ", utilizzo " + (check.utilisation ? fixedThreeDecimals(*check.utilisation) : std::string("n.d."));
-    if (check.exactOutline)
+    if (exact && check.exactOutline)
         line += std::string(", contorno esatto: ") + verdictText(*check.exactOutline) + ", utilizzo esatto " +
                 (check.exactUtilisation ? fixedThreeDecimals(*check.exactUtilisation) : std::string("n.d."));
     return line;
@@ -110,60 +110,43 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
                     throw RunError("è lo stesso file di input " + *input, *output);
             }
         }
-        const std::vector<LoadPoint> points =
-            options.pointsFile ? readPointsFile(*options.pointsFile) : std::vector<LoadPoint>{};
+        const std::vector<LoadCombination> points =
+            options.pointsFile ? readPointsFile(*options.pointsFile) : std::vector<LoadCombination>{};
         dialogs.setFile(options.inputFile);
         if (!loadInputStep(options.inputFile, values, dialogs))
             return kBatchFailed;
         dialogs.setFile({});
-        const SectionData& section = values.sectionData;
-        const std::vector<std::string> inputs = inputWarnings(section);
-        for (const std::string& warning : inputs)
-            err << batchWarningText(warning, options.inputFile);
+        // The workbook and the report show the exact outline whether or not --exact asks.
+        const bool files = options.xlsxFile || options.reportFile;
+        const SectionAnalysis analysis = analyseSection(values.sectionData, points, options.exact || files);
+        const auto warn = [&](WarningKind kind) {
+            for (const Warning& warning : analysis.warnings)
+                if (warning.kind == kind)
+                    err << batchWarningText(warning.text, options.inputFile);
+        };
+        warn(WarningKind::Input);
+        preCheckStep(values, analysis, dialogs);
+        warn(WarningKind::Assumption);
+        if (options.exact)
+            warn(WarningKind::Exact);
 
-        preCheckStep(values, dialogs);
-        // assumptionWarnings repeats the input warnings first; they were given above.
-        const std::vector<std::string> all =
-            assumptionWarnings(section, DomainResult{values.designValues, values.domain});
-        for (std::size_t i = inputs.size(); i < all.size(); ++i)
-            err << batchWarningText(all[i], options.inputFile);
-
-        std::vector<OutlinePoint> exact;
-        std::optional<std::span<const OutlinePoint>> exactOrNone;
-        std::optional<std::array<long double, kNodeCount>> distances;
-        if (options.exact) {
-            exact = exactOutline(section, values.designValues);
-            exactOrNone = std::span<const OutlinePoint>(exact);
-            distances = nodeDistancesOutside(exact, values.domain);
-            if (!distances)
-                err << batchWarningText(kExactNotDeterminable, options.inputFile);
-            for (const std::string& warning : distances ? exactNodeWarnings(*distances) : std::vector<std::string>{})
-                err << batchWarningText(warning, options.inputFile);
-        }
-
-        std::vector<PointCheck> checks;
-        checks.reserve(points.size() + 1);
-        checks.push_back(checkPoint(kDesignPointLabel, section.Nsd, section.Msd, values.domain, exactOrNone));
-        for (const LoadPoint& point : points)
-            checks.push_back(checkPoint(point.label, point.N, point.M, values.domain, exactOrNone));
         bool accepted = true;
-        for (std::size_t i = 0; i < checks.size(); ++i) {
-            out << pointLine(static_cast<int>(i) + 1, checks[i]) << '\n';
-            accepted = accepted && checks[i].accepted();
+        for (std::size_t i = 0; i < analysis.points.size(); ++i) {
+            out << pointLine(static_cast<int>(i) + 1, analysis.points[i], options.exact) << '\n';
+            accepted = accepted && analysis.points[i].accepted(options.exact);
         }
-        if (distances)
-            out << nodeDistancesLine(*distances) << '\n';
+        if (options.exact && analysis.exact.state == ExactState::Determined)
+            out << nodeDistancesLine(analysis.exact.nodeDistances) << '\n';
 
         exportStep(values, [] {});
         if (options.resultsFile)
-            writeResultsTable(*options.resultsFile, checks);
+            writeResultsTable(*options.resultsFile, analysis.points, options.exact);
         if (options.pngFile)
-            exportPng(options, checks, exact);
-        if (options.xlsxFile || options.reportFile) {
-            std::vector<LabelledPoint> further;
-            for (const LoadPoint& point : points)
-                further.push_back(LabelledPoint{point.label, point.N, point.M});
-            const CalculationResults results = calculateResults(options.inputFile, section, further);
+            exportPng(options, analysis.points,
+                      options.exact ? std::span<const OutlinePoint>(analysis.exact.outline)
+                                    : std::span<const OutlinePoint>());
+        if (files) {
+            const CalculationResults results = calculateResults(options.inputFile, analysis);
             if (options.xlsxFile)
                 writeWorkbook(results, *options.xlsxFile);
             if (options.reportFile && exportReport)

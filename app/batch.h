@@ -17,9 +17,9 @@ inline constexpr int kBatchInside = 0;   // every point inside the outline and t
 inline constexpr int kBatchOutside = 1;  // some point outside either, or its outline n.d.
 inline constexpr int kBatchFailed = 2;
 
-// Draws the picture; points holds every checked point, the design point first.
-// The points checked and, with --exact, the exact outline (empty when not determinable).
-using PictureExport = std::function<void(const BatchOptions&, const std::vector<PointCheck>&,
+// Draws the picture: every checked point, the design point first, and, with --exact,
+// the exact outline (empty when not determinable).
+using PictureExport = std::function<void(const BatchOptions&, std::span<const PointCheck> points,
                                          std::span<const OutlinePoint> exactOutline)>;
 
 // Runs the three steps on options.inputFile in the working directory: the texts of
@@ -28,16 +28,17 @@ using PictureExport = std::function<void(const BatchOptions&, const std::vector<
 // handled as Ignore. The points file is read before anything else, so a bad line
 // leaves nothing written. After the pre-check every point (the design point, then
 // the file's) gets its line on out; the warnings on the input and on the method's
-// assumptions go to err as "verdalix: FILE: attenzione: ...". exportPng draws the
-// picture when one is asked for, exportReport writes the report from the calculation
-// that the workbook shows too.
+// assumptions go to err as "verdalix: FILE: attenzione: ...". One analysis of the
+// section gives every line and file: exportPng draws the picture when one is asked
+// for, exportReport writes the report from the results that the workbook shows too.
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng,
              const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport = {});
 
 // The standard-output line of point number: "punto 2 (SLU 1): N = -1500.000 kN,
 // M = 320.000 kN*m, limiti: dentro, contorno: dentro, utilizzo 0.812"; without a label
 // "punto 2: N = ...".
-std::string pointLine(int number, const PointCheck& check);
+// With exact, the exact outline's verdict and utilisation follow when the check has them.
+std::string pointLine(int number, const PointCheck& check, bool exact);
 
 // The standard-output line of the nodes' distances outside the exact outline, in per
 // cent of its size: "distanza dei nodi fuori dal dominio esatto [%]: 1: 0.0, 2: 5.9, ...".

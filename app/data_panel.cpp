@@ -15,10 +15,12 @@ void panelLoaded(PanelState& state, const SectionData& section, std::string file
     state.laterStepFailed = false;
 }
 
-void panelChecked(PanelState& state, PointCheck designPoint, std::vector<std::string> warnings)
+void panelChecked(PanelState& state, const SectionAnalysis& analysis)
 {
-    state.designPoint = std::move(designPoint);
-    state.warnings = std::move(warnings);
+    state.designPoint = analysis.points.front();
+    state.warnings.clear();
+    for (const Warning& warning : analysis.warnings)
+        state.warnings.push_back(warning.text);
 }
 
 void panelFailed(PanelState& state) { state.laterStepFailed = true; }

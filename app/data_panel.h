@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/point_check.h"
+#include "analysis/section_analysis.h"
 #include "analysis/section_data.h"
 
 namespace verdalix {
@@ -21,8 +22,8 @@ struct PanelState {
 
 // A good load: new data, no verdict yet.
 void panelLoaded(PanelState& state, const SectionData& section, std::string fileName);
-// A pre-check that computed the domain: the design point's check and the warnings.
-void panelChecked(PanelState& state, PointCheck designPoint, std::vector<std::string> warnings);
+// A pre-check that computed the domain: the design point's check and every warning.
+void panelChecked(PanelState& state, const SectionAnalysis& analysis);
 // A load or computation that failed: the panel keeps what it has.
 void panelFailed(PanelState& state);
 

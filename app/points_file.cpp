@@ -83,7 +83,7 @@ std::optional<std::string> labelField(std::string_view rest)
     return label;
 }
 
-std::optional<LoadPoint> parsePointLine(std::string_view text, int line)
+std::optional<LoadCombination> parsePointLine(std::string_view text, int line)
 {
     std::size_t firstEnd = 0;
     while (firstEnd < text.size() && !isBlank(text[firstEnd]) && text[firstEnd] != ';')
@@ -94,7 +94,7 @@ std::optional<LoadPoint> parsePointLine(std::string_view text, int line)
 
     std::optional<long double> N;
     std::optional<long double> M;
-    LoadPoint point;
+    LoadCombination point;
     if (next < text.size() && text[next] == ';') {
         const std::size_t second = std::min(text.find(';', next + 1), text.size());
         N = spreadsheetField(text.substr(0, firstEnd), "A (N)", line);
@@ -135,9 +135,9 @@ bool isHeaderLine(std::string_view text, int line)
 
 }  // namespace
 
-std::vector<LoadPoint> parsePointsData(TextReader& reader)
+std::vector<LoadCombination> parsePointsData(TextReader& reader)
 {
-    std::vector<LoadPoint> points;
+    std::vector<LoadCombination> points;
     bool first = true;
     bool headerSeen = false;
     while (!reader.atEnd()) {
@@ -156,7 +156,7 @@ std::vector<LoadPoint> parsePointsData(TextReader& reader)
             continue;
         }
         headerSeen = true;
-        std::optional<LoadPoint> point = parsePointLine(trimmed, line);
+        std::optional<LoadCombination> point = parsePointLine(trimmed, line);
         if (!point)
             throw RunError(messages::kInvalidInput, {}, line);
         points.push_back(std::move(*point));
@@ -164,20 +164,20 @@ std::vector<LoadPoint> parsePointsData(TextReader& reader)
     return points;
 }
 
-std::vector<LoadPoint> parsePointsData(std::string_view bytes)
+std::vector<LoadCombination> parsePointsData(std::string_view bytes)
 {
     TextReader reader(bytes);
     return parsePointsData(reader);
 }
 
-std::vector<LoadPoint> readPointsFile(const std::string& fileName)
+std::vector<LoadCombination> readPointsFile(const std::string& fileName)
 {
     FileReader file(fileName);
     if (!file.isOpen())
         throw RunError(ioErrorMessage(file.openError(), IoDirection::Read), fileName);
     try {
         TextReader reader([&file](char* dest, std::size_t capacity) { return file.read(dest, capacity); });
-        std::vector<LoadPoint> points = parsePointsData(reader);
+        std::vector<LoadCombination> points = parsePointsData(reader);
         file.close();
         return points;
     } catch (const RunError& error) {

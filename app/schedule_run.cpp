@@ -16,10 +16,9 @@
 #include <ostream>
 #include <thread>
 
-#include "analysis/assumption_checks.h"
 #include "analysis/domain.h"
-#include "analysis/exact_domain.h"
 #include "analysis/point_check.h"
+#include "analysis/section_analysis.h"
 #include "app/batch.h"
 #include "app/workflow.h"
 #include "output/number_field.h"
@@ -429,7 +428,7 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
 bool ScheduleRowChecker::sameSection(const SectionData& s) const
 {
     const auto same = [](long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; };
-    const SectionData& m = m_section;
+    const SectionData& m = m_analysis.section;
     return m_valid && same(s.b, m.b) && same(s.H, m.H) && same(s.c1, m.c1) && same(s.c2, m.c2) && same(s.As1, m.As1) &&
            same(s.As2, m.As2) && same(s.fyk, m.fyk) && same(s.Rck, m.Rck) && same(s.eps_cu, m.eps_cu) &&
            same(s.eps_su, m.eps_su) && same(s.alpha_c, m.alpha_c);
@@ -438,12 +437,8 @@ bool ScheduleRowChecker::sameSection(const SectionData& s) const
 void ScheduleRowChecker::check(const ScheduleHeader& header, const ScheduleRecord& record, ScheduleRowResult& row)
 {
     row.outcome = RowOutcome::Failed;
-    row.withinLimits = false;
-    row.outline = OutlineVerdict::NotDeterminable;
-    row.utilisation.reset();
+    row.check = {};
     row.exactChecked = m_exact;
-    row.exactOutline = OutlineVerdict::NotDeterminable;
-    row.exactUtilisation.reset();
     row.nodes = {};
     row.nodesText.clear();
     row.warnings.clear();
@@ -451,53 +446,36 @@ void ScheduleRowChecker::check(const ScheduleHeader& header, const ScheduleRecor
     row.error = readScheduleSection(header, record, section);
     if (!row.error.empty())
         return;
-    if (!sameSection(section)) {
+    if (sameSection(section)) {
+        row.check = checkLoad(m_analysis, {{}, section.Nsd, section.Msd});
+    } else {
         m_valid = false;
-        try {
-            m_domain = ComputeDomain(section);
-        } catch (const RunError& error) {
-            row.error = error.what();
+        m_analysis = analyseSection(section, {}, m_exact);
+        if (m_analysis.failure) {
+            row.error = m_analysis.failure->what();
             return;
         }
-        for (int k = 1; k <= kNodeCount; ++k)
-            row.nodes[static_cast<std::size_t>(k - 1)] = {m_domain.table.node(k).Nrd, m_domain.table.node(k).Mrd};
         m_nodesText.clear();
-        appendScheduleNodes(m_nodesText, row.nodes);
-        std::vector<std::string> warnings = assumptionWarnings(section, m_domain);
-        if (m_exact) {
-            m_exactOutline = exactOutline(section, m_domain.design);
-            const auto distances = nodeDistancesOutside(m_exactOutline, m_domain.table);
-            if (!distances)
-                warnings.emplace_back(kExactNotDeterminable);
-            for (std::string& warning : distances ? exactNodeWarnings(*distances) : std::vector<std::string>{})
-                warnings.push_back(std::move(warning));
-        }
+        appendScheduleNodes(m_nodesText, m_analysis.nodes);
         m_warnings.clear();
-        for (const std::string& warning : warnings) {
+        for (const Warning& warning : m_analysis.warnings) {
             if (!m_warnings.empty())
                 m_warnings += " | ";
-            m_warnings += warning;
+            m_warnings += warning.text;
         }
-        m_section = section;
         m_valid = true;
+        row.check = std::move(m_analysis.points.front());
+        row.check.load.label.clear();
     }
-    for (int k = 1; k <= kNodeCount; ++k)
-        row.nodes[static_cast<std::size_t>(k - 1)] = {m_domain.table.node(k).Nrd, m_domain.table.node(k).Mrd};
+    row.nodes = m_analysis.nodes;
     row.nodesText = m_nodesText;
     row.warnings = m_warnings;
-    const PointCheck check = m_exact ? checkPoint({}, section.Nsd, section.Msd, m_domain.table,
-                                                  std::span<const OutlinePoint>(m_exactOutline))
-                                     : checkPoint({}, section.Nsd, section.Msd, m_domain.table);
-    row.withinLimits = check.withinLimits;
-    row.outline = check.outline;
-    row.utilisation = check.utilisation;
-    row.exactOutline = check.exactOutline.value_or(OutlineVerdict::NotDeterminable);
-    row.exactUtilisation = check.exactUtilisation;
+    const PointCheck& check = row.check;
     if (check.outline == OutlineVerdict::NotDeterminable ||
-        (m_exact && row.exactOutline == OutlineVerdict::NotDeterminable))
+        (m_exact && check.exactOutline == OutlineVerdict::NotDeterminable))
         row.outcome = RowOutcome::NotDeterminable;
     else
-        row.outcome = check.accepted() ? RowOutcome::Inside : RowOutcome::Outside;
+        row.outcome = check.accepted(m_exact) ? RowOutcome::Inside : RowOutcome::Outside;
 }
 
 ScheduleRowResult checkScheduleRow(const ScheduleHeader& header, const ScheduleRecord& record, bool exact)
@@ -563,20 +541,21 @@ void appendScheduleResultsLine(std::string& out, const ScheduleHeader& header, c
         out.push_back('\n');
         return;
     }
-    out += verdictText(row.withinLimits);
+    const PointCheck& check = row.check;
+    out += verdictText(check.withinLimits);
     out.push_back(';');
-    out += verdictText(row.outline);
+    out += verdictText(check.outline);
     out.push_back(';');
-    if (row.utilisation)
-        appendUtilisationText(out, *row.utilisation);
+    if (check.utilisation)
+        appendUtilisationText(out, *check.utilisation);
     else
         out += kNotDeterminable;
     if (row.exactChecked) {
         out.push_back(';');
-        out += verdictText(row.exactOutline);
+        out += verdictText(check.exactOutline.value_or(OutlineVerdict::NotDeterminable));
         out.push_back(';');
-        if (row.exactUtilisation)
-            appendUtilisationText(out, *row.exactUtilisation);
+        if (check.exactUtilisation)
+            appendUtilisationText(out, *check.exactUtilisation);
         else
             out += kNotDeterminable;
     }
@@ -604,14 +583,16 @@ void scheduleWorkbookCells(const ScheduleHeader& header, const ScheduleRecord& r
         cells.push_back(WorkbookCell::textCell(row.error));
         return;
     }
-    cells.push_back(WorkbookCell::textCell(verdictText(row.withinLimits)));
-    cells.push_back(WorkbookCell::textCell(verdictText(row.outline)));
-    cells.push_back(row.utilisation ? WorkbookCell::numberCell(static_cast<double>(*row.utilisation))
-                                    : WorkbookCell::textCell(kNotDeterminable));
+    const PointCheck& check = row.check;
+    cells.push_back(WorkbookCell::textCell(verdictText(check.withinLimits)));
+    cells.push_back(WorkbookCell::textCell(verdictText(check.outline)));
+    cells.push_back(check.utilisation ? WorkbookCell::numberCell(static_cast<double>(*check.utilisation))
+                                      : WorkbookCell::textCell(kNotDeterminable));
     if (row.exactChecked) {
-        cells.push_back(WorkbookCell::textCell(verdictText(row.exactOutline)));
-        cells.push_back(row.exactUtilisation ? WorkbookCell::numberCell(static_cast<double>(*row.exactUtilisation))
-                                             : WorkbookCell::textCell(kNotDeterminable));
+        cells.push_back(
+            WorkbookCell::textCell(verdictText(check.exactOutline.value_or(OutlineVerdict::NotDeterminable))));
+        cells.push_back(check.exactUtilisation ? WorkbookCell::numberCell(static_cast<double>(*check.exactUtilisation))
+                                               : WorkbookCell::textCell(kNotDeterminable));
     }
     for (const OutlinePoint& node : row.nodes) {
         cells.push_back(WorkbookCell::numberCell(static_cast<double>(node.N), WorkbookCell::Kind::ThreeDecimals));

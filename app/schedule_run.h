@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/outline_check.h"
+#include "analysis/point_check.h"
+#include "analysis/section_analysis.h"
 #include "app/command_line.h"
 #include "app/schedule_reader.h"
 #include "output/schedule_workbook.h"
@@ -16,17 +18,12 @@ namespace verdalix {
 
 enum class RowOutcome { Inside, Outside, NotDeterminable, Failed };
 
-// The check of one schedule row: the pre-check's limits, the outline verdict and the
-// utilisation of its design point, the 12 nodes and the warnings; or, for a row that
-// cannot be read or computed, only its error.
+// The check of one schedule row: the check of its design point, the 12 nodes and the
+// warnings; or, for a row that cannot be read or computed, only its error.
 struct ScheduleRowResult {
     RowOutcome outcome = RowOutcome::Failed;
-    bool withinLimits = false;
-    OutlineVerdict outline = OutlineVerdict::NotDeterminable;
-    std::optional<long double> utilisation;
-    bool exactChecked = false;  // the run checks the exact outline too: two more columns
-    OutlineVerdict exactOutline = OutlineVerdict::NotDeterminable;
-    std::optional<long double> exactUtilisation;
+    PointCheck check;                              // without a label; not for a failed row
+    bool exactChecked = false;                     // the run checks the exact outline too: two more columns
     std::array<OutlinePoint, kNodeCount> nodes{};  // Nrd, Mrd of nodes 1..12
     std::string nodesText;                         // ";N1;M1;...;N12;M12" of the results file
     std::string warnings;                          // joined with " | "
@@ -34,8 +31,8 @@ struct ScheduleRowResult {
 };
 
 // Checks rows one after another. A row that repeats the section of the row before, as
-// the load combinations of one beam do, takes that section's domain, warnings and node
-// texts as they were computed: the same values, without the work.
+// the load combinations of one beam do, takes that section's analysis and node texts as
+// they were computed: the same values, without the work.
 class ScheduleRowChecker {
 public:
     // exact: every row is checked against the section's exact outline too, and the
@@ -52,9 +49,7 @@ private:
 
     bool m_exact = false;
     bool m_valid = false;
-    SectionData m_section;
-    DomainResult m_domain;
-    std::vector<OutlinePoint> m_exactOutline;
+    SectionAnalysis m_analysis;
     std::string m_nodesText;
     std::string m_warnings;
 };

@@ -1,6 +1,5 @@
 #include "app/workflow.h"
 
-#include "analysis/design_check.h"
 #include "app/input_file.h"
 #include "output/domain_files.h"
 #include "runtime/run_error.h"
@@ -20,15 +19,16 @@ bool loadInputStep(const std::string& fileName, Unit1Values& values, Dialogs& di
     return true;
 }
 
-bool preCheckStep(Unit1Values& values, Dialogs& dialogs, const std::function<void()>& computed)
+bool preCheckStep(Unit1Values& values, const SectionAnalysis& analysis, Dialogs& dialogs,
+                  const std::function<void()>& computed)
 {
-    const DomainResult result = ComputeDomain(values.sectionData);
-    values.designValues = result.design;
-    values.domain = result.table;
+    if (analysis.failure)
+        throw *analysis.failure;
+    values.designValues = analysis.domain.design;
+    values.domain = analysis.domain.table;
     if (computed)
         computed();
-    const SectionData& s = values.sectionData;
-    if (CheckDesignPoint(s.Nsd, s.Msd, values.domain)) {
+    if (analysis.points.front().withinLimits) {
         dialogs.information(texts::kPointInside);
         return true;
     }

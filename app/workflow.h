@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/domain.h"
+#include "analysis/section_analysis.h"
 #include "analysis/section_data.h"
 #include "runtime/dialogs.h"
 
@@ -34,11 +35,13 @@ inline constexpr const char* kProgramStops = "Il programma verrà arrestato.";
 // the whole file was read; returns true then. Read errors throw RunError.
 bool loadInputStep(const std::string& fileName, Unit1Values& values, Dialogs& dialogs);
 
-// Step 2. Computes the domain (replacing the design values and nodes only when all
-// twelve are done), checks the design point and tells the user; Abort on an outside
-// point asks for the end of the process. Returns true for an inside point. computed,
-// when given, runs once the new nodes are stored and before the user is told.
-bool preCheckStep(Unit1Values& values, Dialogs& dialogs, const std::function<void()>& computed = {});
+// Step 2. Takes the domain and the design point's limits from analysis, the analysis
+// of values.sectionData: throws its failure, the values staying as they were, or
+// stores the design values and nodes and tells the user; Abort on an outside point asks
+// for the end of the process. Returns true for an inside point. computed, when given,
+// runs once the new nodes are stored and before the user is told.
+bool preCheckStep(Unit1Values& values, const SectionAnalysis& analysis, Dialogs& dialogs,
+                  const std::function<void()>& computed = {});
 
 // Step 3. Writes the spreadsheet when asked for, opens a plot window, writes the
 // exchange file; the first failure throws and skips the rest.

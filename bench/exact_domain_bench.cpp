@@ -29,7 +29,7 @@ void outline(benchmark::State& state, const verdalix::SectionData& section)
     std::size_t vertices = 0;
     const long before = g_allocations.load();
     for (auto _ : state) {
-        const std::vector<verdalix::ExactPoint> points = verdalix::exactOutline(section, design);
+        const std::vector<verdalix::OutlinePoint> points = verdalix::exactOutline(section, design);
         vertices = points.size();
         benchmark::DoNotOptimize(points.data());
     }
@@ -47,7 +47,7 @@ BENCHMARK(BM_ExactOutlineShallow)->Unit(benchmark::kMicrosecond);
 void BM_NodeDistances(benchmark::State& state)
 {
     const verdalix::DomainResult domain = verdalix::ComputeDomain(verdalix::test::referenceSection());
-    const std::vector<verdalix::ExactPoint> points =
+    const std::vector<verdalix::OutlinePoint> points =
         verdalix::exactOutline(verdalix::test::referenceSection(), domain.design);
     for (auto _ : state) {
         auto distances = verdalix::nodeDistancesOutside(points, domain.table);
@@ -64,7 +64,7 @@ void BM_Resultant(benchmark::State& state)
     verdalix::StrainPlane plane{-0.0035L, 0.004L};
     for (auto _ : state) {
         benchmark::DoNotOptimize(plane);
-        const verdalix::ExactPoint p = verdalix::sectionResultant(s, design, plane);
+        const verdalix::OutlinePoint p = verdalix::sectionResultant(s, design, plane);
         benchmark::DoNotOptimize(p);
     }
 }

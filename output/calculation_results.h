@@ -1,14 +1,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "analysis/domain.h"
-#include "analysis/outline_check.h"
-#include "analysis/point_check.h"
+#include "analysis/section_analysis.h"
 #include "analysis/section_data.h"
 
 namespace verdalix {
@@ -48,26 +44,15 @@ inline constexpr std::array<NamedValue<DesignValues>, 4> kDesignValues{{
     {"d", "mm", "altezza utile, H - c2", &DesignValues::d},
 }};
 
-// Everything a workbook or a report shows of one input file, all from one section
-// data, so that neither ever mixes two files.
-struct CalculationResults {
+// Everything a workbook or a report shows of one input file: the analysis of the
+// section read from it, so that neither ever mixes two files.
+struct CalculationResults : SectionAnalysis {
     std::string inputFile;  // the name as given, bytes
-    SectionData section;
-    DomainResult domain;
-    std::vector<PointCheck> points;  // the design point first
-    std::vector<std::string> warnings;
-    std::vector<OutlinePoint> exactOutline;  // drawn when not empty
-    // Each node's distance outside the exact outline as a fraction of its size;
-    // empty when the exact domain cannot be determined.
-    std::optional<std::array<long double, kNodeCount>> nodeDistances;
 };
 
-// The domain of section computed afresh with its exact outline, its design point and
-// the further points checked against both, and the warnings on the input, the method's
-// assumptions and the nodes' distances from the exact outline. Arithmetic errors throw
-// as ComputeDomain's.
-CalculationResults calculateResults(std::string inputFile, const SectionData& section,
-                                    std::span<const LabelledPoint> furtherPoints = {});
+// The results of an analysis that did not fail (its failure is thrown), for the workbook
+// and the report; ask the analysis for the exact outline for them to show it.
+CalculationResults calculateResults(std::string inputFile, SectionAnalysis analysis);
 
 // The name to offer for a file made from an input file: its name without folder and
 // suffix, then suffix ("dati/sezione.txt" and ".pdf" give "sezione.pdf"); "dominio"

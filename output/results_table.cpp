@@ -45,9 +45,8 @@ std::string generalNumber(long double value)
     return std::string(buffer, result.ptr);
 }
 
-std::string resultsTableText(std::span<const PointCheck> points)
+std::string resultsTableText(std::span<const PointCheck> points, bool exact)
 {
-    const bool exact = !points.empty() && points.front().exactOutline.has_value();
     std::string text = kResultsHeader;
     if (exact)
         text += kExactResultsColumns;
@@ -59,11 +58,11 @@ std::string resultsTableText(std::span<const PointCheck> points)
     for (const PointCheck& point : points) {
         text += std::to_string(++number);
         text += ';';
-        text += csvField(point.label);
+        text += csvField(point.load.label);
         text += ';';
-        text += generalNumber(point.N);
+        text += generalNumber(point.load.N);
         text += ';';
-        text += generalNumber(point.M);
+        text += generalNumber(point.load.M);
         text += ';';
         text += verdictText(point.withinLimits);
         text += ';';
@@ -81,9 +80,9 @@ std::string resultsTableText(std::span<const PointCheck> points)
     return text;
 }
 
-void writeResultsTable(const std::string& path, std::span<const PointCheck> points)
+void writeResultsTable(const std::string& path, std::span<const PointCheck> points, bool exact)
 {
-    writeWholeFile(path, resultsTableText(points));
+    writeWholeFile(path, resultsTableText(points, exact));
 }
 
 }  // namespace verdalix

@@ -22,11 +22,11 @@ void appendCsvField(std::string& out, std::string_view text);
 std::string generalNumber(long double value);
 
 // The header and one row a point (numbered from 1): number, label, N, M, the limits,
-// the outline and the utilisation ("n.d." when it has none), and the exact outline's
-// verdict and utilisation when the first point has them; LF after every line.
-std::string resultsTableText(std::span<const PointCheck> points);
+// the outline and the utilisation ("n.d." when it has none), and with exact the exact
+// outline's verdict and utilisation; LF after every line.
+std::string resultsTableText(std::span<const PointCheck> points, bool exact);
 
 // Writes that text to path; a failure throws RunError naming path.
-void writeResultsTable(const std::string& path, std::span<const PointCheck> points);
+void writeResultsTable(const std::string& path, std::span<const PointCheck> points, bool exact);
 
 }  // namespace verdalix

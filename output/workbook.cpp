@@ -181,9 +181,9 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
     };
     lxw_row_t row = 1;
     for (const PointCheck& point : r.points) {
-        sheet.text(row, 0, displayText(point.label));
-        sheet.number(row, 1, point.N);
-        sheet.number(row, 2, point.M);
+        sheet.text(row, 0, displayText(point.load.label));
+        sheet.number(row, 1, point.load.N);
+        sheet.number(row, 2, point.load.M);
         sheet.text(row, 3, verdictText(point.withinLimits));
         sheet.text(row, 4, verdictText(point.outline));
         factor(row, 5, point.utilisation);
@@ -197,8 +197,8 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
     sheet.text(row++, 0, "Avvertenze", true);
     if (r.warnings.empty())
         sheet.text(row, 0, "nessuna");
-    for (const std::string& warning : r.warnings)
-        sheet.text(row++, 0, displayText(warning));
+    for (const Warning& warning : r.warnings)
+        sheet.text(row++, 0, displayText(warning.text));
 }
 
 void writeTo(const CalculationResults& results, const std::string& path)

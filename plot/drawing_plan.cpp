@@ -37,7 +37,7 @@ private:
     std::vector<Primitive>& m_items;
 };
 
-void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::span<const MarkedPoint> marks,
+void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::span<const PointCheck> points,
              std::span<const OutlinePoint> exactOutline)
 {
     const PlotFrame f = plotFrame(extents);
@@ -102,15 +102,15 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::sp
     c.pen.dashed = false;
 
     // The further points come last, so that they leave the picture above unchanged.
-    for (const MarkedPoint& mark : marks) {
-        const PixelPoint at = plotPoint(mark.N, mark.M, v, f);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const PixelPoint at = plotPoint(points[i].load.N, points[i].load.M, v, f);
         const Wide x = at.x, y = at.y;
         c.pen = Pen{2, colours::kMagenta, false};
         c.line(x, y - 10, x, y + 10);
         c.line(x - 10, y, x + 10, y);
         // Below right of the centre, between the arms, so the cross stays whole.
         c.font = TextFont{colours::kMagenta, 12, true};
-        c.text(x + 5, y + 5, std::to_string(mark.number));
+        c.text(x + 5, y + 5, std::to_string(i + 1));
     }
 
     // The exact outline last of all, thin and dashed, so that it hides nothing it crosses.
@@ -125,13 +125,13 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::sp
 
 }  // namespace
 
-DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const MarkedPoint> marks,
+DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const PointCheck> points,
                         std::span<const OutlinePoint> exactOutline)
 {
     DrawingPlan plan;
     Canvas canvas(plan.items);
     try {
-        drawAll(canvas, values, extents, marks, exactOutline);
+        drawAll(canvas, values, extents, points, exactOutline);
     } catch (const RunError& error) {
         plan.error = error.what();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/outline_check.h"
+#include "analysis/point_check.h"
 #include "plot/exchange_reader.h"
 #include "plot/plot_mapping.h"
 
@@ -70,18 +71,12 @@ struct DrawingPlan {
 
 inline constexpr const char* kPlotTitle = "DOMINIO N [KN] - M [KN*m]";
 
-// A load combination beyond the design point, drawn with its number.
-struct MarkedPoint {
-    long double N = 0.0L;  // kN
-    long double M = 0.0L;  // kN*m
-    int number = 0;
-};
-
-// The 36 elements of the picture, then for every marked point a magenta cross of the
-// design cross's size and its number in a small font beside it, then the exact outline
-// (closed) as a thin dashed aqua line. A mark or vertex that cannot be mapped or placed
-// stops the plan as the design point does.
-DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const MarkedPoint> marks = {},
+// The 36 elements of the picture, then for every checked point after the first (the
+// design point, which the picture draws already) a magenta cross of the design cross's
+// size and its number (its place in points, from 1) in a small font beside it, then the
+// exact outline (closed) as a thin dashed aqua line. A mark or vertex that cannot be
+// mapped or placed stops the plan as the design point does.
+DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const PointCheck> points = {},
                         std::span<const OutlinePoint> exactOutline = {});
 
 }  // namespace verdalix

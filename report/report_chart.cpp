@@ -44,8 +44,8 @@ ReportPicture drawChart(PageLayout& l, const CalculationResults& r)
     const std::array<OutlinePoint, kNodeCount> outline = domainOutline(r.domain.table);
     std::vector<OutlinePoint> points;
     for (const PointCheck& p : r.points)
-        points.push_back({p.N, p.M});
-    const PlotScales scales = fittedScales(frame, outline, points, r.exactOutline);
+        points.push_back({p.load.N, p.load.M});
+    const PlotScales scales = fittedScales(frame, outline, points, r.exact.outline);
     const auto X = [&](long double N) { return left + (frame.originX + N / scales.scaleN) / 10.0L; };
     const auto Y = [&](long double M) { return top + (frame.originY - M / scales.scaleM) / 10.0L; };
 
@@ -96,18 +96,18 @@ ReportPicture drawChart(PageLayout& l, const CalculationResults& r)
         }
     };
     closed(outline, 1.25L, colours::kRed, false);
-    closed(r.exactOutline, 0.5L, colours::kAqua, true);
+    closed(r.exact.outline, 0.5L, colours::kAqua, true);
     for (const PointCheck& p : r.points) {
-        if (!std::isfinite(p.N) || !std::isfinite(p.M))
+        if (!std::isfinite(p.load.N) || !std::isfinite(p.load.M))
             continue;
-        const long double x = X(p.N), y = Y(p.M);
+        const long double x = X(p.load.N), y = Y(p.load.M);
         l.line(x - 4.0L, y, x + 4.0L, y, 1.0L, colours::kGreen);
         l.line(x, y - 4.0L, x, y + 4.0L, 1.0L, colours::kGreen);
-        l.text(x + 5.0L, y - 3.0L, displayText(p.label), fonts::kPoint, colours::kGreen);
+        l.text(x + 5.0L, y - 3.0L, displayText(p.load.label), fonts::kPoint, colours::kGreen);
     }
     l.y = top + height + 3.0L + 2.0L * lineHeight(fonts::kSmall) + 2.0L;
     l.paragraph(std::string("In rosso il contorno dei 12 nodi, in verde i punti verificati") +
-                    (r.exactOutline.empty() ? "" : ", in azzurro tratteggiato il contorno esatto") + ".",
+                    (r.exact.outline.empty() ? "" : ", in azzurro tratteggiato il contorno esatto") + ".",
                 fonts::kBody);
     return picture;
 }

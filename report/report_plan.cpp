@@ -85,13 +85,13 @@ void nodesBlock(PageLayout& l, const CalculationResults& r)
         const DomainNode& node = r.domain.table.node(k);
         rows.push_back({std::to_string(k), fixedThreeDecimals(node.x), fixedThreeDecimals(node.Nrd),
                         fixedThreeDecimals(node.Mrd)});
-        if (r.nodeDistances)
-            rows.back().push_back(distancePercentText((*r.nodeDistances)[static_cast<std::size_t>(k - 1)]));
+        if (r.exact.state == ExactState::Determined)
+            rows.back().push_back(distancePercentText(r.exact.nodeDistances[static_cast<std::size_t>(k - 1)]));
     }
     std::vector<Column> columns{{0, 30, true}, {40, 90, true}, {140, 90, true}, {240, 90, true}};
     std::vector<std::string> head{"Nodo", "x [mm]", "Nrd [kN]", "Mrd [kN*m]"};
     // How far each node lies outside the exact domain, in per cent of its size.
-    if (r.nodeDistances) {
+    if (r.exact.state == ExactState::Determined) {
         columns.push_back({340, 120, true});
         head.emplace_back("fuori dall'esatto [%]");
     }
@@ -112,7 +112,7 @@ void pointsBlock(PageLayout& l, const CalculationResults& r)
     };
     std::vector<std::vector<std::string>> rows;
     for (const PointCheck& p : r.points) {
-        std::vector<std::string> row{displayText(p.label),        fixedThreeDecimals(p.N), fixedThreeDecimals(p.M),
+        std::vector<std::string> row{displayText(p.load.label),    fixedThreeDecimals(p.load.N), fixedThreeDecimals(p.load.M),
                                      verdictText(p.withinLimits), verdictText(p.outline),  factor(p.utilisation)};
         if (p.exactOutline) {
             row.emplace_back(verdictText(*p.exactOutline));
@@ -141,8 +141,8 @@ void warningsBlock(PageLayout& l, const CalculationResults& r)
     l.section("5. Avvertenze");
     if (r.warnings.empty())
         l.paragraph("Nessuna avvertenza.", fonts::kBody);
-    for (const std::string& warning : r.warnings)
-        l.paragraph("- " + displayText(warning), fonts::kBody, 0.0L);
+    for (const Warning& warning : r.warnings)
+        l.paragraph("- " + displayText(warning.text), fonts::kBody, 0.0L);
 }
 
 ReportPicture chartBlock(PageLayout& l, const CalculationResults& r)

@@ -235,14 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"alpha_c non compreso tra 0 e 1"}}),
     [](const testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
-TEST(AssumptionWarnings, StartWithTheInputWarnings)
+TEST(AssumptionWarnings, LeaveTheInputWarningsToInputWarnings)
 {
     SectionData s = shallowSection();
     s.alpha_c = 1.2L;
     const std::vector<std::string> warnings = assumptionWarnings(s, ComputeDomain(s));
-    ASSERT_EQ(warnings.size(), 7u);
-    EXPECT_EQ(warnings[0], "alpha_c non compreso tra 0 e 1");
-    EXPECT_EQ(warnings[1].substr(0, 7), "nodo 2:");
+    ASSERT_EQ(warnings.size(), 6u);
+    EXPECT_EQ(warnings[0].substr(0, 7), "nodo 2:");
+    EXPECT_EQ(inputWarnings(s), std::vector<std::string>{"alpha_c non compreso tra 0 e 1"});
 }
 
 struct TextCase {

@@ -237,7 +237,7 @@ TEST_F(Batch, TheWorkbookUnderAnItalianLocaleHoldsTheCellsOfTheCalculation)
     test::writeBytes("dati.txt", test::inputFileText());
     const ProgramRun run = runProgram("--batch dati.txt --png a.png --size 64x48 --xlsx w.xlsx", "LC_ALL=it_IT.UTF-8");
     ASSERT_EQ(run.status, 0) << run.err;
-    writeWorkbook(calculateResults("dati.txt", test::referenceSection()), "direct.xlsx");
+    writeWorkbook(calculateResults("dati.txt", analyseSection(test::referenceSection(), {}, true)), "direct.xlsx");
     const test::WorkbookContent written = test::readWorkbook("w.xlsx");
     EXPECT_EQ(written.cells, test::readWorkbook("direct.xlsx").cells);
     EXPECT_EQ(written.cells.at("Dominio N-M!B4").value, "1252.173913043478");
@@ -594,6 +594,25 @@ TEST_F(Batch, TheExactOutlineAddsTwoColumnsAndCountsInTheStatus)
     EXPECT_NE(run.out.find("\ndistanza dei nodi fuori dal dominio esatto [%]: 1: 0.0, 2: "), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(", 3: 0.0, 4: 0.0, 5: 0.0, 6: 0.0, 7: 0.0, 8: 0.0, 9: "), std::string::npos) << run.out;
+}
+
+TEST_F(Batch, TheWorkbooksExactOutlineStaysOutOfTheLinesTheResultsAndTheStatus)
+{
+    // eps_cu = -0.0015 ends the parabola before -0.002: no exact domain. The workbook
+    // shows that; only --exact makes it a warning and an outside verdict.
+    test::writeBytes("dati.txt", test::inputFileText({{14, "-0.0015"}}));
+    const ProgramRun plain = runProgram("--batch dati.txt --results plain.csv");
+    const ProgramRun withWorkbook = runProgram("--batch dati.txt --results esiti.csv --xlsx w.xlsx");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(withWorkbook.status, 0);
+    EXPECT_EQ(withWorkbook.out, plain.out);
+    EXPECT_EQ(withWorkbook.err, plain.err);
+    EXPECT_EQ(withWorkbook.err.find("dominio esatto"), std::string::npos) << withWorkbook.err;
+    EXPECT_EQ(test::readBytes("esiti.csv"), test::readBytes("plain.csv"));
+    const test::WorkbookContent workbook = test::readWorkbook("w.xlsx");
+    EXPECT_EQ(workbook.cells.at("Verifiche!G1").value, "Contorno esatto");
+    EXPECT_EQ(workbook.cells.at("Verifiche!G2").value, "n.d.");
+    EXPECT_EQ(runProgram("--batch dati.txt --exact").status, 1);
 }
 
 TEST_F(Batch, ANodeFarOutsideTheExactOutlineIsAWarning)

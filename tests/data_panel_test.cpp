@@ -10,13 +10,21 @@ namespace {
 PointCheck designPoint(OutlineVerdict outline, std::optional<long double> utilisation)
 {
     PointCheck check;
-    check.label = kDesignPointLabel;
-    check.N = -1200.0L;
-    check.M = 250.0L;
+    check.load = {kDesignPointLabel, -1200.0L, 250.0L};
     check.withinLimits = true;
     check.outline = outline;
     check.utilisation = utilisation;
     return check;
+}
+
+// What a pre-check hands the panel: the design point's check and the warnings' texts.
+SectionAnalysis checked(PointCheck designPoint, const std::vector<std::string>& warnings)
+{
+    SectionAnalysis analysis;
+    analysis.points = {std::move(designPoint)};
+    for (const std::string& text : warnings)
+        analysis.warnings.push_back({WarningKind::Assumption, text});
+    return analysis;
 }
 
 const std::vector<std::string> kReferenceLines = {
@@ -66,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"AnInsidePoint",
                   [](PanelState& s) {
                       load(s);
-                      panelChecked(s, designPoint(OutlineVerdict::Inside, 0.539258652030179L), {});
+                      panelChecked(s, checked(designPoint(OutlineVerdict::Inside, 0.539258652030179L), {}));
                   },
                   kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539", false,
                   "Avvertenze sulle ipotesi: nessuna", "", ""},
@@ -76,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PointCheck check = designPoint(OutlineVerdict::Inside, 0.539258652030179L);
                       check.exactOutline = OutlineVerdict::Inside;
                       check.exactUtilisation = 0.5314L;
-                      panelChecked(s, check, {});
+                      panelChecked(s, checked(check, {}));
                   },
                   kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539 (esatto 0.531)",
                   false, "Avvertenze sulle ipotesi: nessuna", "", ""},
@@ -86,35 +94,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PointCheck check = designPoint(OutlineVerdict::Inside, 0.98L);
                       check.exactOutline = OutlineVerdict::Outside;
                       check.exactUtilisation = 1.02L;
-                      panelChecked(s, check, {});
+                      panelChecked(s, checked(check, {}));
                   },
                   kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.980 (esatto 1.020)",
                   true, "Avvertenze sulle ipotesi: nessuna", "", ""},
-        PanelCase{"AnOutsidePointIsRedAndCountsTheWarnings",
-                  [](PanelState& s) {
-                      load(s);
-                      panelChecked(s, designPoint(OutlineVerdict::Outside, 1.472062468437995L), {"uno", "due"});
-                  },
-                  kReferenceLines, "Verifica sul contorno del dominio: punto esterno, utilizzo 1.472", true,
-                  "Avvertenze sulle ipotesi: 2 (testo nel suggerimento)", "uno\ndue", ""},
+        PanelCase{
+            "AnOutsidePointIsRedAndCountsTheWarnings",
+            [](PanelState& s) {
+                load(s);
+                panelChecked(s, checked(designPoint(OutlineVerdict::Outside, 1.472062468437995L), {"uno", "due"}));
+            },
+            kReferenceLines, "Verifica sul contorno del dominio: punto esterno, utilizzo 1.472", true,
+            "Avvertenze sulle ipotesi: 2 (testo nel suggerimento)", "uno\ndue", ""},
         PanelCase{"AnUndeterminedVerdictIsRed",
                   [](PanelState& s) {
                       load(s);
-                      panelChecked(s, designPoint(OutlineVerdict::NotDeterminable, std::nullopt), {"uno"});
+                      panelChecked(s, checked(designPoint(OutlineVerdict::NotDeterminable, std::nullopt), {"uno"}));
                   },
                   kReferenceLines, "Verifica sul contorno del dominio: non determinabile, utilizzo n.d.", true,
                   "Avvertenze sulle ipotesi: 1 (testo nel suggerimento)", "uno", ""},
         PanelCase{"InsideWithoutAUtilisationStaysBlack",
                   [](PanelState& s) {
                       load(s);
-                      panelChecked(s, designPoint(OutlineVerdict::Inside, std::nullopt), {});
+                      panelChecked(s, checked(designPoint(OutlineVerdict::Inside, std::nullopt), {}));
                   },
                   kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo n.d.", false,
                   "Avvertenze sulle ipotesi: nessuna", "", ""},
         PanelCase{"AFailureKeepsEverythingAndSaysWhoseDataTheseAre",
                   [](PanelState& s) {
                       load(s);
-                      panelChecked(s, designPoint(OutlineVerdict::Inside, 0.539258652030179L), {});
+                      panelChecked(s, checked(designPoint(OutlineVerdict::Inside, 0.539258652030179L), {}));
                       panelFailed(s);
                   },
                   kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539", false,
@@ -122,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"AGoodLoadAfterAFailureStartsAfresh",
                   [](PanelState& s) {
                       load(s);
-                      panelChecked(s, designPoint(OutlineVerdict::Outside, 2.0L), {"uno"});
+                      panelChecked(s, checked(designPoint(OutlineVerdict::Outside, 2.0L), {"uno"}));
                       panelFailed(s);
                       SectionData other = test::referenceSection();
                       other.title = "";

@@ -139,12 +139,28 @@ TEST(DrawingPlan, ANodeOnAnAxisGivesAGuideOfZeroLengthAndStillItsLabel)
     EXPECT_EQ(std::get<TextPrimitive>(plan.items[28]).text, "1252");
 }
 
+namespace {
+
+// Checked points after a design point, which the picture does not mark again.
+std::vector<PointCheck> marked(std::initializer_list<OutlinePoint> further)
+{
+    std::vector<PointCheck> points(1);
+    for (const OutlinePoint& at : further) {
+        PointCheck check;
+        check.load = {"", at.N, at.M};
+        points.push_back(check);
+    }
+    return points;
+}
+
+}  // namespace
+
 TEST(DrawingPlan, MarkedPointsFollowTheThirtySixElementsAsNumberedMagentaCrosses)
 {
     const DrawingPlan without = planDrawing(referenceValues(), k639x479);
     // (459 - 1000 / 5, 227 - 100 / 1) = (259, 127); -1002.5 / 5 = -200.5 rounds to even,
     // -200, like the design point; (459 + 100, 227 + 50) = (559, 277).
-    const MarkedPoint marks[] = {{-1000.0L, 100.0L, 2}, {-1002.5L, 100.0L, 3}, {500.0L, -50.0L, 14}};
+    const std::vector<PointCheck> marks = marked({{-1000.0L, 100.0L}, {-1002.5L, 100.0L}, {500.0L, -50.0L}});
     const DrawingPlan plan = planDrawing(referenceValues(), k639x479, marks);
     EXPECT_FALSE(plan.error.has_value());
     ASSERT_EQ(plan.items.size(), without.items.size() + 9);
@@ -154,7 +170,7 @@ TEST(DrawingPlan, MarkedPointsFollowTheThirtySixElementsAsNumberedMagentaCrosses
     const std::vector<Primitive> expected = {
         line(259, 117, 259, 137, cross), line(249, 127, 269, 127, cross), text(264, 132, "2", number),
         line(259, 117, 259, 137, cross), line(249, 127, 269, 127, cross), text(264, 132, "3", number),
-        line(559, 267, 559, 287, cross), line(549, 277, 569, 277, cross), text(564, 282, "14", number),
+        line(559, 267, 559, 287, cross), line(549, 277, 569, 277, cross), text(564, 282, "4", number),
     };
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(plan.items[without.items.size() + i], expected[i]) << "mark element " << i + 1;
@@ -162,7 +178,7 @@ TEST(DrawingPlan, MarkedPointsFollowTheThirtySixElementsAsNumberedMagentaCrosses
 
 TEST(DrawingPlan, AMarkThatCannotBeMappedStopsAfterThePictureAndTheMarksBeforeIt)
 {
-    const MarkedPoint marks[] = {{0.0L, 0.0L, 2}, {1e12L, 0.0L, 3}};
+    const std::vector<PointCheck> marks = marked({{0.0L, 0.0L}, {1e12L, 0.0L}});
     const DrawingPlan plan = planDrawing(referenceValues(), k639x479, marks);
     EXPECT_EQ(plan.items.size(), 35u + 3u);
     EXPECT_EQ(plan.error, "Range check error");
@@ -174,7 +190,7 @@ TEST(DrawingPlan, TheExactOutlineComesLastAsAClosedThinDashedAquaLine)
     // Origin (459, 227), scales 5 and 1: (-1000, 100) -> (259, 127), (500, 0) -> (559, 227),
     // (0, -50) -> (459, 277).
     const OutlinePoint exact[] = {{-1000.0L, 100.0L}, {500.0L, 0.0L}, {0.0L, -50.0L}};
-    const MarkedPoint mark[] = {{0.0L, 0.0L, 2}};
+    const std::vector<PointCheck> mark = marked({{0.0L, 0.0L}});
     const DrawingPlan plan = planDrawing(referenceValues(), k639x479, mark, exact);
     EXPECT_FALSE(plan.error.has_value());
     ASSERT_EQ(plan.items.size(), without.items.size() + 3 + 3);

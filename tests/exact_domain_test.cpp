@@ -45,12 +45,12 @@ DesignValues roundDesign()
 }
 
 // Shoelace area in the N-M plane: positive when the vertices turn counter-clockwise.
-long double signedArea(const std::vector<ExactPoint>& p)
+long double signedArea(const std::vector<OutlinePoint>& p)
 {
     long double twice = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
-        const ExactPoint& a = p[i];
-        const ExactPoint& b = p[(i + 1) % p.size()];
+        const OutlinePoint& a = p[i];
+        const OutlinePoint& b = p[(i + 1) % p.size()];
         twice += a.N * b.M - b.N * a.M;
     }
     return twice / 2;
@@ -65,18 +65,18 @@ TEST(Resultant, UniformCompressionOfPlainConcreteIsTheWholeRectangleAtFcd)
     // -fcd b H = -20 * 300 * 500 N = -3000 kN, on the mid-height axis, for any strain
     // past the parabola's end.
     for (const long double eps : {-0.002L, -0.0035L}) {
-        const ExactPoint p = sectionResultant(roundSection(0, 0), roundDesign(), {eps, eps});
+        const OutlinePoint p = sectionResultant(roundSection(0, 0), roundDesign(), {eps, eps});
         EXPECT_NEAR(static_cast<double>(p.N), -3000.0, 1e-9) << static_cast<double>(eps);
         EXPECT_NEAR(static_cast<double>(p.M), 0.0, 1e-9) << static_cast<double>(eps);
     }
     // Inside the parabola, at -0.001 (u = 1/2): f = 2u - u^2 = 3/4, so -2250 kN.
-    const ExactPoint half = sectionResultant(roundSection(0, 0), roundDesign(), {-0.001L, -0.001L});
+    const OutlinePoint half = sectionResultant(roundSection(0, 0), roundDesign(), {-0.001L, -0.001L});
     EXPECT_NEAR(static_cast<double>(half.N), -2250.0, 1e-9);
 }
 
 TEST(Resultant, PlainConcreteInTensionCarriesNothing)
 {
-    const ExactPoint p = sectionResultant(roundSection(0, 0), roundDesign(), {0.001L, 0.004L});
+    const OutlinePoint p = sectionResultant(roundSection(0, 0), roundDesign(), {0.001L, 0.004L});
     EXPECT_EQ(p.N, 0.0L);
     EXPECT_EQ(p.M, 0.0L);
 }
@@ -99,7 +99,7 @@ TEST_P(ParabolaRectangleBlock, IsSeventeenTwentyFirstsAtNinetyNineOver238OfTheDe
     const long double H = 500, eps_cu = -0.0035L;
     const long double farEdge = eps_cu * (c.x - H) / c.x;
     const StrainPlane plane = c.fromBottom ? StrainPlane{farEdge, eps_cu} : StrainPlane{eps_cu, farEdge};
-    const ExactPoint p = sectionResultant(roundSection(0, 0), roundDesign(), plane);
+    const OutlinePoint p = sectionResultant(roundSection(0, 0), roundDesign(), plane);
 
     const long double force = 17.0L / 21.0L * 20 * 300 * c.x;  // N, compressive
     const long double lever = H / 2 - 99.0L / 238.0L * c.x;    // mm
@@ -117,11 +117,11 @@ TEST(Resultant, SteelIsElasticUpToFydAndTheLayersSitAtTheirRealDepths)
 {
     // As1 1000 at depth 50, As2 1500 at depth 450, levers -200 and +200 mm.
     // Top 0, bottom 0.01: layer 1 at 0.001 (200 N/mm2), layer 2 at 0.009 (yields, 400).
-    const ExactPoint bent = sectionResultant(roundSection(1000, 1500), roundDesign(), {0.0L, 0.01L});
+    const OutlinePoint bent = sectionResultant(roundSection(1000, 1500), roundDesign(), {0.0L, 0.01L});
     EXPECT_NEAR(static_cast<double>(bent.N), (200000.0 + 600000.0) / 1000, 1e-9);
     EXPECT_NEAR(static_cast<double>(bent.M), (-200000.0 * 200 + 600000.0 * 200) / 1e6, 1e-9);
     // Uniform -0.0035: concrete -3 000 000 N, both layers at -400.
-    const ExactPoint squeezed = sectionResultant(roundSection(1000, 1500), roundDesign(), {-0.0035L, -0.0035L});
+    const OutlinePoint squeezed = sectionResultant(roundSection(1000, 1500), roundDesign(), {-0.0035L, -0.0035L});
     EXPECT_NEAR(static_cast<double>(squeezed.N), (-3000000.0 - 400000.0 - 600000.0) / 1000, 1e-9);
     EXPECT_NEAR(static_cast<double>(squeezed.M), (-400000.0 * -200 - 600000.0 * 200) / 1e6, 1e-9);
 }
@@ -132,7 +132,7 @@ TEST(ExactOutline, StartsAtUniformTensionAndTurnsTheWayOfTheTwelveNodes)
 {
     const SectionData s = test::referenceSection();
     const DomainResult domain = ComputeDomain(s);
-    const std::vector<ExactPoint> outline = exactOutline(s, domain.design);
+    const std::vector<OutlinePoint> outline = exactOutline(s, domain.design);
     ASSERT_GE(outline.size(), 100u);
     // Uniform tension: both layers at fyd = 450 / 1.15; levers d - H/2 = 245, c1 - H/2 = -255.
     const long double fyd = 450.0L / 1.15L;
@@ -142,7 +142,7 @@ TEST(ExactOutline, StartsAtUniformTensionAndTurnsTheWayOfTheTwelveNodes)
     // Uniform -0.002 is a vertex: -fcd b H - fyd (As1 + As2), fcd = 35 * 0.83 * 0.85 * 0.625.
     const long double squeezed = (-15.4328125L * 400 * 600 - fyd * 3200) / 1000;
     bool found = false;
-    for (const ExactPoint& p : outline)
+    for (const OutlinePoint& p : outline)
         found = found || std::fabs(p.N - squeezed) < 1e-9L;
     EXPECT_TRUE(found);
     // Nodes 1..12 run counter-clockwise in the N-M plane; the outline must too.
@@ -166,25 +166,25 @@ TEST(ExactOutline, StaysWithinItsToleranceOfAMuchFinerTracing)
         {shallow, ComputeDomain(shallow).design},
     };
     for (const auto& [s, design] : sections) {
-        const std::vector<ExactPoint> coarse = exactOutline(s, design);
-        const std::vector<ExactPoint> fine = exactOutline(s, design, kExactOutlineTolerance / 100);
+        const std::vector<OutlinePoint> coarse = exactOutline(s, design);
+        const std::vector<OutlinePoint> fine = exactOutline(s, design, kExactOutlineTolerance / 100);
         ASSERT_GE(coarse.size(), 3u);
         ASSERT_GT(fine.size(), 5 * coarse.size());
         const OutlineExtent extent = outlineExtent(coarse);
         const long double bound = kExactOutlineTolerance * 1.01L;
         // The true curve (the fine vertices) near the coarse polygon...
         long double worst = 0;
-        for (const ExactPoint& p : fine)
+        for (const OutlinePoint& p : fine)
             worst = std::max(worst, std::fabs(distanceOutside(coarse, extent, p)));
         EXPECT_LE(worst, bound);
         EXPECT_GT(worst, kExactOutlineTolerance / 10);  // the coarse one is not needlessly fine
         // ...and every point of the coarse polygon near the true curve.
         worst = 0;
         for (std::size_t i = 0; i < coarse.size(); ++i) {
-            const ExactPoint& a = coarse[i];
-            const ExactPoint& b = coarse[(i + 1) % coarse.size()];
+            const OutlinePoint& a = coarse[i];
+            const OutlinePoint& b = coarse[(i + 1) % coarse.size()];
             for (int j = 1; j < 4; ++j) {
-                const ExactPoint p{a.N + (b.N - a.N) * j / 4, a.M + (b.M - a.M) * j / 4};
+                const OutlinePoint p{a.N + (b.N - a.N) * j / 4, a.M + (b.M - a.M) * j / 4};
                 worst = std::max(worst, std::fabs(distanceOutside(fine, extent, p)));
             }
         }
@@ -200,7 +200,7 @@ TEST(ExactOutline, NodesWhoseAssumptionsHoldLieOnIt)
     // (-0.0032) and layer 1 is elastic, and eps_yd = 0.00196 < 0.002 for node 7.
     const SectionData s = test::referenceSection();
     const DomainResult domain = ComputeDomain(s);
-    const std::vector<ExactPoint> outline = exactOutline(s, domain.design);
+    const std::vector<OutlinePoint> outline = exactOutline(s, domain.design);
     const auto distances = nodeDistancesOutside(outline, domain.table);
     ASSERT_TRUE(distances.has_value());
     for (int k : {1, 2, 3, 4, 5, 6, 7, 8})
@@ -215,10 +215,10 @@ TEST(ExactOutline, TheTensionPlanePivotingOnTheLowerLayerLiesOnIt)
     //   N = (2e6 / 9 + 600 000) / 1000 = 7400 / 9 kN
     //   M = (600 000 * 200 - 2e6 / 9 * 200) / 1e6 = 680 / 9 kN*m
     const SectionData s = roundSection(1000, 1500);
-    const std::vector<ExactPoint> outline = exactOutline(s, roundDesign());
+    const std::vector<OutlinePoint> outline = exactOutline(s, roundDesign());
     ASSERT_FALSE(outline.empty());
     const long double distance =
-        distanceOutside(outline, outlineExtent(outline), ExactPoint{7400.0L / 9.0L, 680.0L / 9.0L});
+        distanceOutside(outline, outlineExtent(outline), OutlinePoint{7400.0L / 9.0L, 680.0L / 9.0L});
     EXPECT_LE(std::fabs(distance), kExactOutlineTolerance);
 }
 
@@ -229,10 +229,10 @@ TEST(ExactOutline, IsTracedWhenTheUltimateStrainEndsTheParabola)
     SectionData s = roundSection(1000, 1500);
     s.eps_cu = -0.002L;
     ASSERT_TRUE(exactDomainDeterminable(s, roundDesign()));
-    const std::vector<ExactPoint> outline = exactOutline(s, roundDesign());
+    const std::vector<OutlinePoint> outline = exactOutline(s, roundDesign());
     ASSERT_FALSE(outline.empty());
     long double smallest = outline.front().N;
-    for (const ExactPoint& p : outline)
+    for (const OutlinePoint& p : outline)
         smallest = std::min(smallest, p.N);
     EXPECT_NEAR(static_cast<double>(smallest), -4000.0, 1e-9);
 }
@@ -258,7 +258,7 @@ TEST(ExactOutline, NodeTwelveOfAShallowSectionWithALargeCoverLiesOutsideByTheWor
     s.As2 = 200;
     s.Rck = 30;
     const DomainResult domain = ComputeDomain(s);
-    const std::vector<ExactPoint> outline = exactOutline(s, domain.design);
+    const std::vector<OutlinePoint> outline = exactOutline(s, domain.design);
     const auto distances = nodeDistancesOutside(outline, domain.table);
     ASSERT_TRUE(distances.has_value());
     EXPECT_NEAR(static_cast<double>((*distances)[11]), 0.2907112358, 1e-9);
@@ -282,7 +282,7 @@ TEST_P(NotDeterminable, GivesAnEmptyOutlineAndNoDistances)
     DesignValues v = ComputeDomain(s).design;
     GetParam().apply(s, v);
     EXPECT_FALSE(exactDomainDeterminable(s, v));
-    const std::vector<ExactPoint> outline = exactOutline(s, v);
+    const std::vector<OutlinePoint> outline = exactOutline(s, v);
     EXPECT_TRUE(outline.empty());
     EXPECT_FALSE(nodeDistancesOutside(outline, ComputeDomain(test::referenceSection()).table).has_value());
 }
@@ -338,11 +338,11 @@ class DistanceOutside : public testing::TestWithParam<DistanceCase> {};
 TEST_P(DistanceOutside, IsMeasuredInFractionsOfTheExtentAndNegativeInside)
 {
     // A rectangle N 0..100, M 0..10, counter-clockwise: one unit of N is 1/100, of M 1/10.
-    const std::vector<ExactPoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
+    const std::vector<OutlinePoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
     const OutlineExtent extent = outlineExtent(box);
     EXPECT_EQ(extent.N, 100.0L);
     EXPECT_EQ(extent.M, 10.0L);
-    const long double d = distanceOutside(box, extent, ExactPoint{GetParam().N, GetParam().M});
+    const long double d = distanceOutside(box, extent, OutlinePoint{GetParam().N, GetParam().M});
     EXPECT_NEAR(static_cast<double>(d), static_cast<double>(GetParam().expected), 1e-15);
 }
 
@@ -358,9 +358,9 @@ INSTANTIATE_TEST_SUITE_P(Rectangle, DistanceOutside,
 
 TEST(DistanceOutside, APointThatIsNotFiniteIsNotDeterminable)
 {
-    const std::vector<ExactPoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
-    EXPECT_TRUE(std::isnan(distanceOutside(box, outlineExtent(box), ExactPoint{kNaN, 0})));
-    EXPECT_TRUE(std::isnan(distanceOutside(box, OutlineExtent{0, 10}, ExactPoint{50, 5})));
+    const std::vector<OutlinePoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
+    EXPECT_TRUE(std::isnan(distanceOutside(box, outlineExtent(box), OutlinePoint{kNaN, 0})));
+    EXPECT_TRUE(std::isnan(distanceOutside(box, OutlineExtent{0, 10}, OutlinePoint{50, 5})));
 }
 
 struct WarningCase {

@@ -13,8 +13,8 @@ namespace {
 struct PointsCase {
     const char* name;
     std::string bytes;
-    std::vector<LoadPoint> points;  // when line is 0
-    int line;                       // the line of the error, 0 for none
+    std::vector<LoadCombination> points;  // when line is 0
+    int line;                             // the line of the error, 0 for none
 };
 
 void PrintTo(const PointsCase& c, std::ostream* os) { *os << c.name; }
@@ -42,40 +42,40 @@ TEST_P(PointsData, GivesThePointsOrTheLineOfTheFirstBadOne)
 INSTANTIATE_TEST_SUITE_P(
     Lines, PointsData,
     testing::Values(
-        PointsCase{"BlanksAndALabel", "-1500 320 SLU 1\n", {{-1500.0L, 320.0L, "SLU 1"}}, 0},
-        PointsCase{"TabsAndTrimmedLabel", "\t-1.5e3\t\t320.25   SLU  2 \t\r\n", {{-1500.0L, 320.25L, "SLU  2"}}, 0},
-        PointsCase{"NoLabel", "1000 0", {{1000.0L, 0.0L, ""}}, 0},
+        PointsCase{"BlanksAndALabel", "-1500 320 SLU 1\n", {{"SLU 1", -1500.0L, 320.0L}}, 0},
+        PointsCase{"TabsAndTrimmedLabel", "\t-1.5e3\t\t320.25   SLU  2 \t\r\n", {{"SLU  2", -1500.0L, 320.25L}}, 0},
+        PointsCase{"NoLabel", "1000 0", {{"", 1000.0L, 0.0L}}, 0},
         PointsCase{"SkipsEmptyAndCommentLines",
                    "# N M etichetta\n\n   \n  # rientrato\n-10 5 a\r\r20 -5 b\n",
-                   {{-10.0L, 5.0L, "a"}, {20.0L, -5.0L, "b"}},
+                   {{"a", -10.0L, 5.0L}, {"b", 20.0L, -5.0L}},
                    0},
-        PointsCase{"SemicolonsTakeADecimalComma", "-1500,5;320,25;SLU 1\n", {{-1500.5L, 320.25L, "SLU 1"}}, 0},
-        PointsCase{"SemicolonsWithBlanksAndDots", " -1500.5 ; 320 ;  SLU 1  \n", {{-1500.5L, 320.0L, "SLU 1"}}, 0},
-        PointsCase{"SemicolonsWithoutALabel", "10;20\n30;40;\n", {{10.0L, 20.0L, ""}, {30.0L, 40.0L, ""}}, 0},
+        PointsCase{"SemicolonsTakeADecimalComma", "-1500,5;320,25;SLU 1\n", {{"SLU 1", -1500.5L, 320.25L}}, 0},
+        PointsCase{"SemicolonsWithBlanksAndDots", " -1500.5 ; 320 ;  SLU 1  \n", {{"SLU 1", -1500.5L, 320.0L}}, 0},
+        PointsCase{"SemicolonsWithoutALabel", "10;20\n30;40;\n", {{"", 10.0L, 20.0L}, {"", 30.0L, 40.0L}}, 0},
         PointsCase{
-            "QuotedLabelHoldsSemicolonsAndQuotes", "1;2;\"SLU;1 \"\"raro\"\"\"\n", {{1.0L, 2.0L, "SLU;1 \"raro\""}}, 0},
-        PointsCase{"EmptyFieldsPaddingARow", "1;2;a;;\n3;4;\"b\";\n", {{1.0L, 2.0L, "a"}, {3.0L, 4.0L, "b"}}, 0},
-        PointsCase{"ASemicolonInABlankLabel", "1 2 a;b\n", {{1.0L, 2.0L, "a;b"}}, 0},
+            "QuotedLabelHoldsSemicolonsAndQuotes", "1;2;\"SLU;1 \"\"raro\"\"\"\n", {{"SLU;1 \"raro\"", 1.0L, 2.0L}}, 0},
+        PointsCase{"EmptyFieldsPaddingARow", "1;2;a;;\n3;4;\"b\";\n", {{"a", 1.0L, 2.0L}, {"b", 3.0L, 4.0L}}, 0},
+        PointsCase{"ASemicolonInABlankLabel", "1 2 a;b\n", {{"a;b", 1.0L, 2.0L}}, 0},
         PointsCase{"ByteOrderMarkOfASpreadsheet",
                    "\xEF\xBB\xBF"
                    "1;2;a\n",
-                   {{1.0L, 2.0L, "a"}},
+                   {{"a", 1.0L, 2.0L}},
                    0},
         PointsCase{"CtrlZEndsTheText",
                    "1 2\n\x1A"
                    "bad\n",
-                   {{1.0L, 2.0L, ""}},
+                   {{"", 1.0L, 2.0L}},
                    0},
         PointsCase{"AHeadingOverASemicolonTable",
                    "# combinazioni\nN [kN];M [kNm];etichetta\n-1500;320;SLU 1\n",
-                   {{-1500.0L, 320.0L, "SLU 1"}},
+                   {{"SLU 1", -1500.0L, 320.0L}},
                    0},
         PointsCase{"OnlyTheFirstLineCanBeAHeading", "-1500;320\nN;M\n", {}, 2}, PointsCase{"EmptyFile", "", {}, 0},
         PointsCase{"CommaWithoutSemicolons", "1 2\n-1500,5 320\n", {}, 2},
         PointsCase{"OneNumberOnly", "# x\n\n1500\n", {}, 3}, PointsCase{"UnitGluedOn", "1500kN 320\n", {}, 1},
         PointsCase{"MissingSecondField", "1500;\n", {}, 1},
-        PointsCase{"ThousandsPointAndDecimalComma", "1.500,5;320\n", {{1500.5L, 320.0L, ""}}, 0},
-        PointsCase{"ThousandsCommaAndDecimalPoint", "-1,500.5;1.250.000\n", {{-1500.5L, 1250000.0L, ""}}, 0},
+        PointsCase{"ThousandsPointAndDecimalComma", "1.500,5;320\n", {{"", 1500.5L, 320.0L}}, 0},
+        PointsCase{"ThousandsCommaAndDecimalPoint", "-1,500.5;1.250.000\n", {{"", -1500.5L, 1250000.0L}}, 0},
         PointsCase{"ThousandsOnlyBetweenGroupsOfThree", "1.50,5;320\n", {}, 1},
         PointsCase{"FourthFieldNotEmpty", "1;2;a;b\n", {}, 1}, PointsCase{"UnclosedQuote", "1;2;\"a\n", {}, 1},
         PointsCase{"TextAfterTheClosingQuote", "1;2;\"a\"b\n", {}, 1},
@@ -103,7 +103,7 @@ TEST(PointsData, ANumberTwoConventionsReadDifferentlyIsAnErrorNamingItsColumn)
 
 TEST(PointsData, InfinityAndNotANumberAreNumbers)
 {
-    const std::vector<LoadPoint> points = parsePointsData("Inf -nan x\n");
+    const std::vector<LoadCombination> points = parsePointsData("Inf -nan x\n");
     ASSERT_EQ(points.size(), 1u);
     EXPECT_TRUE(std::isinf(points[0].N) && points[0].N > 0);
     EXPECT_TRUE(std::isnan(points[0].M));

@@ -12,7 +12,7 @@ using namespace verdalix::test;
 
 namespace {
 
-CalculationResults reference() { return calculateResults("dati.txt", test::referenceSection()); }
+CalculationResults reference() { return calculateResults("dati.txt", analyseSection(test::referenceSection(), {}, true)); }
 
 struct Chart {
     std::vector<ReportItem> items;
@@ -62,7 +62,7 @@ TEST(ReportChart, TheDomainFillsThePictureAtTheWidthOfThePageWithLabelledTicks)
 TEST(ReportChart, AnExactOutlineIsDrawnThinDashedAquaAndWidensTheFit)
 {
     CalculationResults results = reference();
-    results.exactOutline = {{-3000, -300}, {500, 0}, {-3000, 1400}};
+    results.exact.outline = {{-3000, -300}, {500, 0}, {-3000, 1400}};
     const Chart drawn = chart(results);
     const std::vector<ReportLine> exact = lines(drawn.items, colours::kAqua);
     ASSERT_EQ(exact.size(), 3u);

@@ -25,7 +25,7 @@ TEST(ReportExport, ThePdfIsOneA4VectorDocumentWhoseTextCanBeExtracted)
     test::ScratchDirectory dir;
     SectionData section = test::referenceSection();
     section.title = "Trave \xE8 40x60";
-    const CalculationResults results = calculateResults("dati.txt", section);
+    const CalculationResults results = calculateResults("dati.txt", analyseSection(section, {}, true));
     test::writeBytes("report.pdf", reportPdf(results, ReportHeading{"Verdalix 9.9", "14/11/2023"}));
     const std::string text = poppler("pdftotext report.pdf -");
     for (const char* expected : {"Relazione di calcolo: dominio di interazione N-M", "Programma: Verdalix 9.9",

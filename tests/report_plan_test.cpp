@@ -17,7 +17,7 @@ CalculationResults reference()
 {
     SectionData section = test::referenceSection();
     section.title = "Trave \xE8 40x60";
-    return calculateResults("dati.txt", section);
+    return calculateResults("dati.txt", analyseSection(section, {}, true));
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ TEST(ReportPlan, ALongWarningWrapsWithinTheTextWidth)
     for (int i = 0; i < 40; ++i)
         warning += "parola" + std::to_string(i) + " ";
     warning += "fine";
-    results.warnings = {warning};
+    results.warnings = {{WarningKind::Assumption, warning}};
     const std::vector<ReportText> all = texts(planReport(results, kHeading, kMeasure).items);
     const auto first = static_cast<std::size_t>(indexOf(all, "5. Avvertenze")) + 1;
     const auto last = static_cast<std::size_t>(indexOf(all, "6. Dominio N-M"));
@@ -119,7 +119,7 @@ TEST(ReportPlan, EveryItemLiesWithinThePageMargins)
 TEST(ReportPlan, AnExactOutlineAddsTheExactVerdictAndUtilisationToThePoints)
 {
     CalculationResults results = reference();
-    results.exactOutline = {{-3000, -300}, {500, 0}, {-3000, 1400}};
+    results.exact.outline = {{-3000, -300}, {500, 0}, {-3000, 1400}};
     results.points.front().exactOutline = OutlineVerdict::Inside;
     results.points.front().exactUtilisation = 0.5L;
     const ReportPlan plan = planReport(results, kHeading, kMeasure);
@@ -132,7 +132,7 @@ TEST(ReportPlan, ManyPointsFlowOverPagesWithTheTableHeadingAndNumberedFooters)
 {
     CalculationResults results = reference();
     for (int i = 0; i < 80; ++i)
-        results.points.push_back(checkPoint("comb. " + std::to_string(i), -10.0L * i, 2.0L * i, results.domain.table));
+        results.points.push_back(checkLoad(results, {"comb. " + std::to_string(i), -10.0L * i, 2.0L * i}));
     const ReportPlan plan = planReport(results, kHeading, kMeasure);
     ASSERT_GE(plan.pageCount, 3);
     const std::vector<ReportText> all = texts(plan.items);

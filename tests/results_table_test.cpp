@@ -24,9 +24,7 @@ PointCheck point(const char* label, long double N, long double M, bool limits, O
                  std::optional<long double> utilisation)
 {
     PointCheck check;
-    check.label = label;
-    check.N = N;
-    check.M = M;
+    check.load = {label, N, M};
     check.withinLimits = limits;
     check.outline = outline;
     check.utilisation = utilisation;
@@ -76,7 +74,7 @@ TEST(ResultsTable, OneRowAPointUnderTheHeaderWithLfLineEnds)
         point("\"raro\"", std::numeric_limits<long double>::quiet_NaN(), 1.0L, false, OutlineVerdict::NotDeterminable,
               std::nullopt),
     };
-    EXPECT_EQ(resultsTableText(points),
+    EXPECT_EQ(resultsTableText(points, false),
               "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO\n"
               "1;Nsd/Msd;-1200;250;dentro;dentro;0.539258652\n"
               "2;\"SLU;2\";-4500;500;dentro;fuori;1.472062468\n"
@@ -92,7 +90,7 @@ TEST(ResultsTable, TheExactOutlinesVerdictAndUtilisationFollowTheUtilisation)
     PointCheck second = point("SLU 1", 10.0L, 0.0L, true, OutlineVerdict::Inside, 0.25L);
     second.exactOutline = OutlineVerdict::NotDeterminable;
     const PointCheck points[] = {first, second};
-    EXPECT_EQ(resultsTableText(points),
+    EXPECT_EQ(resultsTableText(points, true),
               "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO;CONTORNO ESATTO;UTILIZZO ESATTO\n"
               "1;Nsd/Msd;-1200;250;dentro;dentro;0.5;dentro;0.625\n"
               "2;SLU 1;10;0;dentro;dentro;0.25;n.d.;n.d.\n");
@@ -103,11 +101,11 @@ TEST(ResultsTable, AFileThatCannotBeWrittenIsAnErrorNamingIt)
     test::ScratchDirectory dir;
     std::filesystem::create_directory("esiti.csv");
     try {
-        writeResultsTable("esiti.csv", {});
+        writeResultsTable("esiti.csv", {}, false);
         ADD_FAILURE() << "no error";
     } catch (const RunError& error) {
         EXPECT_EQ(error.file(), "esiti.csv");
     }
-    writeResultsTable("vuoto.csv", {});
+    writeResultsTable("vuoto.csv", {}, false);
     EXPECT_EQ(test::readBytes("vuoto.csv"), std::string(kResultsHeader) + "\n");
 }

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "analysis/assumption_checks.h"
-#include "analysis/point_check.h"
+#include "analysis/section_analysis.h"
 #include "app/input_file.h"
 #include "app/schedule_run.h"
 #include "reference_section.h"
@@ -66,22 +65,22 @@ ScheduleRowResult checkOnlyRow(const std::string& bytes, ScheduleRecord* kept = 
 
 TEST(ScheduleRow, GivesTheNodesAndVerdictOfTheSameSectionAsAnInputFile)
 {
-    const SectionData section = parseInputData(test::inputFileText());
-    const DomainResult domain = ComputeDomain(section);
-    const PointCheck check = checkPoint({}, section.Nsd, section.Msd, domain.table);
+    const SectionAnalysis analysis = analyseSection(parseInputData(test::inputFileText()));
+    const DomainTable& table = analysis.domain.table;
+    const PointCheck& check = analysis.points.front();
     std::string warnings;
-    for (const std::string& warning : assumptionWarnings(section, domain))
-        warnings += (warnings.empty() ? "" : " | ") + warning;
+    for (const Warning& warning : analysis.warnings)
+        warnings += (warnings.empty() ? "" : " | ") + warning.text;
 
     const ScheduleRowResult row = checkOnlyRow(referenceSchedule());
     ASSERT_EQ(row.outcome, RowOutcome::Inside) << row.error;
     for (int k = 1; k <= kNodeCount; ++k) {
-        EXPECT_EQ(row.nodes[static_cast<std::size_t>(k - 1)].N, domain.table.node(k).Nrd) << "node " << k;
-        EXPECT_EQ(row.nodes[static_cast<std::size_t>(k - 1)].M, domain.table.node(k).Mrd) << "node " << k;
+        EXPECT_EQ(row.nodes[static_cast<std::size_t>(k - 1)].N, table.node(k).Nrd) << "node " << k;
+        EXPECT_EQ(row.nodes[static_cast<std::size_t>(k - 1)].M, table.node(k).Mrd) << "node " << k;
     }
-    EXPECT_EQ(row.withinLimits, check.withinLimits);
-    EXPECT_EQ(row.outline, check.outline);
-    EXPECT_EQ(row.utilisation, check.utilisation);
+    EXPECT_EQ(row.check.withinLimits, check.withinLimits);
+    EXPECT_EQ(row.check.outline, check.outline);
+    EXPECT_EQ(row.check.utilisation, check.utilisation);
     EXPECT_EQ(row.warnings, warnings);
 }
 
@@ -146,9 +145,9 @@ TEST(ScheduleResults, LinesCarryTheFieldsAsReadQuotedAgainWhereNeeded)
 
     ScheduleRowResult row;
     row.outcome = RowOutcome::Inside;
-    row.withinLimits = true;
-    row.outline = OutlineVerdict::Inside;
-    row.utilisation = 0.5L;
+    row.check.withinLimits = true;
+    row.check.outline = OutlineVerdict::Inside;
+    row.check.utilisation = 0.5L;
     // Ties of the number field go away from zero: 0.0625 -> 0.063, -0.3125 -> -0.313.
     for (std::size_t k = 0; k < row.nodes.size(); ++k)
         row.nodes[k] = {k == 0 ? 0.0625L : 1000.0L * static_cast<long double>(k), k == 0 ? -0.3125L : -0.0004L};

@@ -117,9 +117,9 @@ ExpectedCells expectedCells(const CalculationResults& r, const std::string& titl
     };
     row = 2;
     for (const PointCheck& p : r.points) {
-        headings(e, "Verifiche", row, {p.label, "", "", p.withinLimits ? "dentro" : "fuori", verdict(p.outline)});
-        e.number("Verifiche", 1, row, p.N, "0.000");
-        e.number("Verifiche", 2, row, p.M, "0.000");
+        headings(e, "Verifiche", row, {p.load.label, "", "", p.withinLimits ? "dentro" : "fuori", verdict(p.outline)});
+        e.number("Verifiche", 1, row, p.load.N, "0.000");
+        e.number("Verifiche", 2, row, p.load.M, "0.000");
         factor(5, row, p.utilisation);
         if (exact) {
             e.text("Verifiche", 6, row, verdict(*p.exactOutline));
@@ -128,8 +128,8 @@ ExpectedCells expectedCells(const CalculationResults& r, const std::string& titl
         ++row;
     }
     e.text("Verifiche", 0, ++row, "Avvertenze");
-    for (const std::string& warning : r.warnings)
-        e.text("Verifiche", 0, ++row, warning);
+    for (const Warning& warning : r.warnings)
+        e.text("Verifiche", 0, ++row, warning.text);
     if (r.warnings.empty())
         e.text("Verifiche", 0, ++row, "nessuna");
     // Empty texts stand for cells left empty.
@@ -149,7 +149,7 @@ TEST_F(Workbook, EveryCellReadsBackAsTheProgramComputedIt)
     SectionData section = test::referenceSection();
     section.title = "Trave \xE8 40x60";  // Windows-1252
     section.eps_cu = -0.003L;            // one warning at least
-    const CalculationResults results = calculateResults("dati.txt", section);
+    const CalculationResults results = calculateResults("dati.txt", analyseSection(section, {}, true));
     ASSERT_FALSE(results.warnings.empty());
     writeWorkbook(results, "w.xlsx");
     const test::WorkbookContent read = test::readWorkbook("w.xlsx");
@@ -166,8 +166,8 @@ TEST_F(Workbook, NonFiniteValuesAreTextsAndExactColumnsAppearWithAnExactOutline)
     results.domain.table.node(3).x = -INFINITY;
     results.domain.design.fyd = NAN;
     PointCheck point;
-    point.label = "comb. 1";
-    point.N = -INFINITY;
+    point.load.label = "comb. 1";
+    point.load.N = -INFINITY;
     point.exactOutline = OutlineVerdict::Outside;
     point.exactUtilisation = 1.25L;
     results.points.push_back(point);
@@ -188,7 +188,7 @@ TEST_F(Workbook, NumbersKeepTheDecimalPointUnderAnItalianLocale)
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.3f", 1252.174);
     EXPECT_STREQ(probe, "1252,174");
-    writeWorkbook(calculateResults("dati.txt", test::referenceSection()), "w.xlsx");
+    writeWorkbook(calculateResults("dati.txt", analyseSection(test::referenceSection(), {}, true)), "w.xlsx");
     std::snprintf(probe, sizeof probe, "%.3f", 1252.174);
     EXPECT_STREQ(probe, "1252,174") << "the locale comes back";
     std::setlocale(LC_ALL, previous.c_str());
@@ -199,7 +199,7 @@ TEST_F(Workbook, NumbersKeepTheDecimalPointUnderAnItalianLocale)
 TEST_F(Workbook, AFolderInTheWayIsAccessDenied)
 {
     std::filesystem::create_directory("w.xlsx");
-    const CalculationResults results = calculateResults("dati.txt", test::referenceSection());
+    const CalculationResults results = calculateResults("dati.txt", analyseSection(test::referenceSection(), {}, true));
     EXPECT_EQ(test::runErrorOf([&] { writeWorkbook(results, "w.xlsx"); }), "Access denied");
     EXPECT_EQ(test::runErrorOf([&] { writeWorkbook(results, "nowhere/w.xlsx"); }), "Path not found");
 }

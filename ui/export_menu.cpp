@@ -58,7 +58,7 @@ void ExportMenu::saveReport()
         const std::optional<std::string> file =
             m_dialogs.saveFileName("Salva relazione di calcolo (PDF)", suggested(".pdf"), "PDF (*.pdf)");
         if (file)
-            exportReport(calculateResults(loaded->inputFile, loaded->section), *file);
+            exportReport(calculateResults(loaded->inputFile, analyseSection(loaded->section, {}, true)), *file);
     });
 }
 
@@ -71,7 +71,7 @@ void ExportMenu::exportWorkbook()
         const std::optional<std::string> file = m_dialogs.saveFileName(
             "Esporta cartella di lavoro (.xlsx)", suggested(".xlsx"), "Cartella di lavoro di Excel (*.xlsx)");
         if (file)
-            writeWorkbook(calculateResults(loaded->inputFile, loaded->section), *file);
+            writeWorkbook(calculateResults(loaded->inputFile, analyseSection(loaded->section, {}, true)), *file);
     });
 }
 

@@ -65,14 +65,10 @@ int runPictureBatch(const BatchOptions& options, char* programName)
     };
     return runBatch(
         options, std::cout, std::cerr,
-        [&](const BatchOptions& picture, const std::vector<PointCheck>& points,
+        [&](const BatchOptions& picture, std::span<const PointCheck> points,
             std::span<const OutlinePoint> exactOutline) {
             needGui();
-            // Point 1 is the design point, which the picture draws already.
-            std::vector<MarkedPoint> marks;
-            for (std::size_t i = 1; i < points.size(); ++i)
-                marks.push_back(MarkedPoint{points[i].N, points[i].M, static_cast<int>(i) + 1});
-            exportPicture(picture, marks, exactOutline);
+            exportPicture(picture, points, exactOutline);
         },
         [&](const BatchOptions& report, const CalculationResults& results) {
             needGui();

@@ -12,9 +12,7 @@
 
 #include <exception>
 
-#include "analysis/assumption_checks.h"
-#include "analysis/exact_domain.h"
-#include "analysis/point_check.h"
+#include "analysis/section_analysis.h"
 #include "output/domain_files.h"
 #include "runtime/file_io.h"
 #include "runtime/handler_guard.h"
@@ -248,19 +246,9 @@ void TForm1::PreVerificaClick()
     runGuarded(m_dialogs, [this] {
         noteFailure([this] {
             // The verdict is on the panel while the pre-check's box is open.
-            preCheckStep(m_values, m_dialogs, [this] {
-                const SectionData& s = m_values.sectionData;
-                const std::vector<OutlinePoint> exact = exactOutline(s, m_values.designValues);
-                std::vector<std::string> warnings =
-                    assumptionWarnings(s, DomainResult{m_values.designValues, m_values.domain});
-                const auto distances = nodeDistancesOutside(exact, m_values.domain);
-                for (std::string& warning :
-                     distances ? exactNodeWarnings(*distances) : std::vector<std::string>{kExactNotDeterminable})
-                    warnings.push_back(std::move(warning));
-                panelChecked(
-                    m_panel,
-                    checkPoint(kDesignPointLabel, s.Nsd, s.Msd, m_values.domain, std::span<const OutlinePoint>(exact)),
-                    std::move(warnings));
+            const SectionAnalysis analysis = analyseSection(m_values.sectionData, {}, true);
+            preCheckStep(m_values, analysis, m_dialogs, [this, &analysis] {
+                panelChecked(m_panel, analysis);
                 showPanel();
             });
         });

@@ -1,9 +1,10 @@
 #pragma once
 
 // The main window TForm1 (unit Unit1).
-// Data flow: LoadInput reads the input file into SectionData, PreVerifica computes the
-// domain nodes and checks the design point, Disegno writes the two files and opens a
-// plot window, whose own button draws the picture from "outtemp.tmp".
+// Data flow: LoadInput reads the input file into SectionData, PreVerifica analyses the
+// section once (nodes, design point's check, exact outline, warnings) and keeps the
+// nodes, Disegno writes the two files and opens a plot window, whose own button draws
+// the picture from "outtemp.tmp".
 
 #include <QWidget>
 

@@ -15,7 +15,7 @@
 
 namespace verdalix {
 
-void exportPicture(const BatchOptions& options, std::span<const MarkedPoint> marks,
+void exportPicture(const BatchOptions& options, std::span<const PointCheck> points,
                    std::span<const OutlinePoint> exactOutline)
 {
     ExchangeValues values = readExchangeFile(kExchangeFileName);
@@ -23,11 +23,11 @@ void exportPicture(const BatchOptions& options, std::span<const MarkedPoint> mar
                                  static_cast<std::int16_t>(options.height - 1)};
     if (options.fit) {
         std::vector<OutlinePoint> further;
-        for (const MarkedPoint& mark : marks)
-            further.push_back(OutlinePoint{mark.N, mark.M});
+        for (std::size_t i = 1; i < points.size(); ++i)
+            further.push_back(OutlinePoint{points[i].load.N, points[i].load.M});
         values = fittedExchangeValues(values, extents, further, exactOutline);
     }
-    const DrawingPlan plan = planDrawing(values, extents, marks, exactOutline);
+    const DrawingPlan plan = planDrawing(values, extents, points, exactOutline);
     if (plan.error)
         throw RunError(*plan.error);
     QImage image = blackCanvas(options.width, options.height);

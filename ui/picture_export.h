@@ -10,11 +10,11 @@ class QImage;
 
 namespace verdalix {
 
-// Draws the picture from "outtemp.tmp", and the marked points and the exact outline
-// after it, on a black canvas of the asked size (with the scales that fit them all
+// Draws the picture from "outtemp.tmp", and the checked points (the design point
+// first) and the exact outline after it, on a black canvas of the asked size (with the scales that fit them all
 // when options.fit asks for them) and saves it in the format its name's suffix gives;
 // a drawing error throws and writes no image. Needs a QGuiApplication.
-void exportPicture(const BatchOptions& options, std::span<const MarkedPoint> marks = {},
+void exportPicture(const BatchOptions& options, std::span<const PointCheck> points = {},
                    std::span<const OutlinePoint> exactOutline = {});
 
 // Saves the image at path in the format its suffix gives; an unknown format or a

@@ -1,0 +1,70 @@
+#include "analysis/section_analysis.h"
+
+#include "analysis/assumption_checks.h"
+#include "analysis/design_check.h"
+#include "analysis/exact_domain.h"
+
+namespace verdalix {
+
+SectionAnalysis analyseSection(const SectionData& section, std::span<const LoadCombination> further, bool exactAsked)
+{
+    SectionAnalysis analysis;
+    analysis.section = section;
+    for (std::string& text : inputWarnings(section))
+        analysis.warnings.push_back({WarningKind::Input, std::move(text)});
+    try {
+        analysis.domain = ComputeDomain(section);
+    } catch (const RunError& error) {
+        analysis.failure = error;
+        return analysis;
+    }
+    analysis.nodes = domainOutline(analysis.domain.table);
+    for (std::string& text : assumptionWarnings(section, analysis.domain))
+        analysis.warnings.push_back({WarningKind::Assumption, std::move(text)});
+
+    if (exactAsked) {
+        ExactDomain& exact = analysis.exact;
+        exact.outline = exactOutline(section, analysis.domain.design);
+        const auto distances = nodeDistancesOutside(exact.outline, analysis.domain.table);
+        if (distances) {
+            exact.state = ExactState::Determined;
+            exact.nodeDistances = *distances;
+            for (std::string& text : exactNodeWarnings(*distances))
+                analysis.warnings.push_back({WarningKind::Exact, std::move(text)});
+        } else {
+            exact.state = ExactState::NotDeterminable;
+            exact.outline.clear();
+            analysis.warnings.push_back({WarningKind::Exact, kExactNotDeterminable});
+        }
+    }
+
+    analysis.points.reserve(further.size() + 1);
+    analysis.points.push_back(checkLoad(analysis, {kDesignPointLabel, section.Nsd, section.Msd}));
+    for (const LoadCombination& load : further)
+        analysis.points.push_back(checkLoad(analysis, load));
+    return analysis;
+}
+
+PointCheck checkLoad(const SectionAnalysis& analysis, LoadCombination load)
+{
+    PointCheck check;
+    check.load = std::move(load);
+    const OutlinePoint point{check.load.N, check.load.M};
+    check.withinLimits = CheckDesignPoint(point.N, point.M, analysis.domain.table);
+    check.outline = checkOutline(point, analysis.nodes);
+    check.utilisation = utilisationFactor(point, analysis.nodes);
+    switch (analysis.exact.state) {
+    case ExactState::NotAsked:
+        break;
+    case ExactState::NotDeterminable:
+        check.exactOutline = OutlineVerdict::NotDeterminable;
+        break;
+    case ExactState::Determined:
+        check.exactOutline = checkOutline(point, analysis.exact.outline);
+        check.exactUtilisation = utilisationFactor(point, analysis.exact.outline);
+        break;
+    }
+    return check;
+}
+
+}  // namespace verdalix

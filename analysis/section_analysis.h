@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/domain.h"
+#include "analysis/outline_check.h"
+#include "analysis/point_check.h"
+#include "analysis/section_data.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+
+// What is known of a section's exact outline.
+enum class ExactState {
+    NotAsked,         // the caller did not ask for it
+    NotDeterminable,  // asked, but the data do not allow it: its checks are "n.d."
+    Determined,
+};
+
+struct ExactDomain {
+    ExactState state = ExactState::NotAsked;
+    std::vector<OutlinePoint> outline;                    // Determined only
+    std::array<long double, kNodeCount> nodeDistances{};  // Determined only: each node's distance outside
+};
+
+// Where a warning comes from; batch gives the input's before the pre-check's box.
+enum class WarningKind { Input, Assumption, Exact };
+
+struct Warning {
+    WarningKind kind = WarningKind::Input;
+    std::string text;
+
+    bool operator==(const Warning&) const = default;
+};
+
+// Everything the program shows of one section and its load combinations, computed
+// once: batch, the schedule, the main window, the report and the workbook all read it.
+struct SectionAnalysis {
+    SectionData section;
+    DomainResult domain;
+    std::array<OutlinePoint, kNodeCount> nodes{};  // nodes 1..12: the closed 12-node outline
+    ExactDomain exact;
+    std::vector<PointCheck> points;  // the design point (kDesignPointLabel) first, then the further ones
+    // The input's, then the method's assumptions', then the exact outline's ("not
+    // determinable" or the nodes far outside it).
+    std::vector<Warning> warnings;
+    // Set when the domain's arithmetic failed, as ComputeDomain threw it; then only the
+    // input warnings are there.
+    std::optional<RunError> failure;
+};
+
+// The domain of section, its outlines, the check of the design point and of further,
+// and every warning. exactAsked: the exact outline too, and every point checked on it.
+SectionAnalysis analyseSection(const SectionData& section, std::span<const LoadCombination> further = {},
+                               bool exactAsked = false);
+
+// One more load combination against the outlines of an analysis that did not fail.
+PointCheck checkLoad(const SectionAnalysis& analysis, LoadCombination load);
+
+}  // namespace verdalix
