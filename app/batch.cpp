@@ -62,8 +62,9 @@ std::string batchErrorText(const std::string& message, const std::string& file, 
     std::string text = "verdalix: ";
     if (!file.empty()) {
         text += file;
+        // A char, not ":": GCC 12 -O3 gives a false -Wrestrict on "literal" + string.
         if (line > 0)
-            text += ":" + std::to_string(line);
+            text += ':' + std::to_string(line);
         text += ": ";
     }
     return text + withFullStop(message) + "\n";

@@ -502,9 +502,10 @@ std::vector<std::string> scheduleResultColumns(bool exact)
         columns.emplace_back("CONTORNO ESATTO");
         columns.emplace_back("UTILIZZO ESATTO");
     }
+    // Chars, not "N": GCC 12 -O3 gives a false -Wrestrict on "literal" + string.
     for (int k = 1; k <= kNodeCount; ++k) {
-        columns.push_back("N" + std::to_string(k));
-        columns.push_back("M" + std::to_string(k));
+        columns.push_back('N' + std::to_string(k));
+        columns.push_back('M' + std::to_string(k));
     }
     columns.emplace_back("AVVISI");
     columns.emplace_back("ERRORE");

@@ -5,7 +5,7 @@
 #include "analysis/design_check.h"
 #include "analysis/domain.h"
 #include "bench/allocation_counter.h"
-#include "tests/reference_section.h"
+#include "reference_section.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "analysis/domain.h"
 #include "analysis/exact_domain.h"
 #include "bench/allocation_counter.h"
-#include "tests/reference_section.h"
+#include "reference_section.h"
 
 namespace {
 

@@ -112,8 +112,9 @@ void pointsBlock(PageLayout& l, const CalculationResults& r)
     };
     std::vector<std::vector<std::string>> rows;
     for (const PointCheck& p : r.points) {
-        std::vector<std::string> row{displayText(p.load.label),    fixedThreeDecimals(p.load.N), fixedThreeDecimals(p.load.M),
-                                     verdictText(p.withinLimits), verdictText(p.outline),  factor(p.utilisation)};
+        std::vector<std::string> row{displayText(p.load.label),    fixedThreeDecimals(p.load.N),
+                                     fixedThreeDecimals(p.load.M), verdictText(p.withinLimits),
+                                     verdictText(p.outline),       factor(p.utilisation)};
         if (p.exactOutline) {
             row.emplace_back(verdictText(*p.exactOutline));
             row.push_back(factor(p.exactUtilisation));

@@ -97,8 +97,10 @@ SpreadsheetNumber readSpreadsheetNumber(std::string_view cell)
         while (!fraction.empty() && fraction.back() == '0')
             fraction.remove_suffix(1);
         number.asDecimal = std::string(shownSign) + std::string(body.substr(0, lastMark));
-        if (!fraction.empty())
-            number.asDecimal += "," + std::string(fraction);
+        if (!fraction.empty()) {
+            number.asDecimal += ',';
+            number.asDecimal += fraction;
+        }
         return number;
     }
     if (points > 0 && commas > 0) {
@@ -126,8 +128,14 @@ SpreadsheetNumber readSpreadsheetNumber(std::string_view cell)
 
 std::string ambiguousNumberText(std::string_view cell, const SpreadsheetNumber& number)
 {
-    return "\"" + std::string(trimmed(cell)) + "\" è ambiguo (" + number.asInteger + " o " + number.asDecimal +
-           "?): scrivere " + number.asInteger + " oppure " + number.asDecimal;
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
+    std::string text(1, '"');
+    text += trimmed(cell);
+    text += "\" è ambiguo (";
+    text += number.asInteger + " o " + number.asDecimal;
+    text += "?): scrivere ";
+    text += number.asInteger + " oppure " + number.asDecimal;
+    return text;
 }
 
 }  // namespace verdalix

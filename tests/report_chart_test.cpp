@@ -12,7 +12,10 @@ using namespace verdalix::test;
 
 namespace {
 
-CalculationResults reference() { return calculateResults("dati.txt", analyseSection(test::referenceSection(), {}, true)); }
+CalculationResults reference()
+{
+    return calculateResults("dati.txt", analyseSection(test::referenceSection(), {}, true));
+}
 
 struct Chart {
     std::vector<ReportItem> items;

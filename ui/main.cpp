@@ -24,6 +24,7 @@
 #include "ui/qt_dialogs.h"
 #include "ui/report_export.h"
 #include "ui/translation.h"
+#include "verdalix_version.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "output/display_text.h"
 #include "runtime/file_io.h"
+#include "verdalix_version.h"
 
 namespace verdalix {
 namespace {
