@@ -77,6 +77,22 @@ long double SectionData::*numberField(ScheduleColumn column)
     return nullptr;
 }
 
+// Why a typed cell that holds no number cannot be read as one.
+std::string typedCellError(CellType type, std::string_view text)
+{
+    switch (type) {
+    case CellType::Date:
+        return "\"" + std::string(text) + "\" è una data, non un numero";
+    case CellType::Boolean:
+        return "\"" + std::string(text) + "\" è un valore logico, non un numero";
+    case CellType::NoResult:
+    case CellType::Text:
+    case CellType::Number:
+        break;
+    }
+    return "la formula non ha un risultato numerico salvato (errore o foglio non ricalcolato)";
+}
+
 }  // namespace
 
 const char* scheduleColumnName(ScheduleColumn column) { return kColumnNames[static_cast<std::size_t>(column)]; }
@@ -241,22 +257,28 @@ void ScheduleReader::readHeader()
     ScheduleRecord record;
     readRecord(record);
     m_header.names = std::move(record.fields);
-    m_header.columnAt.assign(m_header.names.size(), std::nullopt);
-    for (std::size_t i = 0; i < m_header.names.size(); ++i) {
-        const std::string_view name = trimmed(m_header.names[i]);
+    nameScheduleColumns(m_header);
+}
+
+void nameScheduleColumns(ScheduleHeader& header)
+{
+    header.index = {};
+    header.columnAt.assign(header.names.size(), std::nullopt);
+    for (std::size_t i = 0; i < header.names.size(); ++i) {
+        const std::string_view name = trimmed(header.names[i]);
         for (std::size_t k = 0; k < kScheduleColumnCount; ++k) {
             if (!equalsIgnoringCase(name, kColumnNames[k]))
                 continue;
-            if (m_header.index[k])
+            if (header.index[k])
                 throw RunError(std::string("la colonna ") + kColumnNames[k] + " è indicata due volte", {}, 1);
-            m_header.index[k] = i;
-            m_header.columnAt[i] = static_cast<ScheduleColumn>(k);
+            header.index[k] = i;
+            header.columnAt[i] = static_cast<ScheduleColumn>(k);
         }
     }
     std::string missing;
     int missingCount = 0;
     for (std::size_t k = 0; k < kScheduleColumnCount; ++k) {
-        if (m_header.index[k] || isOptional(static_cast<ScheduleColumn>(k)))
+        if (header.index[k] || isOptional(static_cast<ScheduleColumn>(k)))
             continue;
         missing += (missingCount++ == 0 ? "" : ", ") + std::string(kColumnNames[k]);
     }
@@ -283,6 +305,16 @@ std::optional<long double> parseScheduleNumber(std::string_view cell)
     if (number.kind != SpreadsheetNumber::Kind::Number)
         return std::nullopt;
     return number.value;
+}
+
+std::optional<long double> scheduleCellNumber(const ScheduleRecord& record, std::size_t index)
+{
+    if (index < record.typed.size() && record.typed[index].type != CellType::Text) {
+        if (record.typed[index].type == CellType::Number)
+            return record.typed[index].number;
+        return std::nullopt;
+    }
+    return index < record.fields.size() ? parseScheduleNumber(record.fields[index]) : std::nullopt;
 }
 
 std::string spreadsheetColumnName(std::size_t index)
@@ -314,6 +346,14 @@ std::string readScheduleSection(const ScheduleHeader& header, const ScheduleReco
         if (column == ScheduleColumn::title) {
             section.title = cell;
             continue;
+        }
+        if (i < record.typed.size() && record.typed[i].type != CellType::Text) {
+            if (record.typed[i].type == CellType::Number) {
+                section.*numberField(column) = record.typed[i].number;
+                continue;
+            }
+            return "riga " + std::to_string(record.line) + ", colonna " + spreadsheetColumnName(i) + " (" +
+                   std::string(trimmed(header.names[i])) + "): " + typedCellError(record.typed[i].type, cell);
         }
         if (isOptional(column) && trimmed(cell).empty())
             continue;
