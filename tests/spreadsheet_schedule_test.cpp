@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/spreadsheet_schedule.h"
 #include "test_support.h"
+#include "xlsx_readback.h"
 
 using namespace verdalix;
 namespace fs = std::filesystem;
@@ -102,7 +103,22 @@ TEST_P(SpreadsheetSchedule, GivesTheResultsOfTheSameTableSavedAsCsv)
     EXPECT_EQ(records[3][10], "500");
     EXPECT_EQ(records[4][1], "300.5");
     EXPECT_EQ(records[4][9], "-800.5");
+    EXPECT_EQ(records[4][10], "175.125");  // "175,125" in a CSV file would be ambiguous
     EXPECT_EQ(records[4][11], "");
+}
+
+// The workbook types the input's numbers: a typed cell stays the number it is, even
+// where its text would be ambiguous.
+TEST_P(SpreadsheetSchedule, TheWorkbookKeepsTypedNumbersTyped)
+{
+    ASSERT_EQ(runProgram("--schedule " + file() + " --results r.csv --xlsx r.xlsx").status, 0);
+    const std::string text = test::workbookText("r.xlsx");
+    EXPECT_NE(
+        text.find("\nsT5 decimali|n300.5|n500|n40.25|n40.25|n1256.64|n628.32|n450|n30|n-800.5|n175.125||sdentro|"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nsT2 testo|n400|n600|n45|n55|n1256.64|n2000|n450|n35|n-1200|n250.5|n0.85|sdentro|"),
+              std::string::npos);
 }
 
 // The second sheet: one good row, then one fault per row, each named by the row and the

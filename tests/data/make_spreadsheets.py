@@ -4,6 +4,9 @@ sheet_schedule.csv, and ../../examples/travi.xlsx. Run from this folder:
 
     python3 make_spreadsheets.py
 
+sheet_schedule.csv is the first sheet's table as LibreOffice saves it under Italian
+settings (";", decimal commas), written by hand.
+
 The files are written part by part with zipfile, as a spreadsheet program saves them,
 so that the cells hold what the tests need: typed numbers, numbers stored as text,
 formulas with and without a saved result, error cells, booleans and dates."""
@@ -34,7 +37,7 @@ TRAVI = [
     [s("T2 testo"), n(400), s("600"), n(45), n(55), s("1256,64"), n(2000), n(450), n(35), n(-1200), s("250,5"), s("0,85")],
     [s("T3 formula")] + [n(v) for v in BASE] + [n(-1200), ("f", "=250*2", 500), n(0.85)],
     [None] * 12,
-    [s("T5 decimali"), n(300.5), n(500), n(40.25), n(40.25), n(1256.64), n(628.32), n(450), n(30), n(-800.5), n(175.75), None],
+    [s("T5 decimali"), n(300.5), n(500), n(40.25), n(40.25), n(1256.64), n(628.32), n(450), n(30), n(-800.5), n(175.125), None],
 ]
 
 # The second sheet: one good row and one fault per row.
