@@ -6,10 +6,12 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/spreadsheet_schedule.h"
+
 namespace verdalix {
 namespace {
 
-enum Option { kBatch = 1000, kSize, kHelp, kVersion, kExact, kFit, kSchedule, kFileOptions };
+enum Option { kBatch = 1000, kSize, kHelp, kVersion, kExact, kFit, kSchedule, kSheet, kFileOptions };
 
 // Options that name one output or extra input file of a batch run; a new one is a row
 // here. Their getopt codes are kFileOptions + the row.
@@ -107,6 +109,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         {"exact", no_argument, nullptr, kExact},
         {"fit", no_argument, nullptr, kFit},
         {"schedule", required_argument, nullptr, kSchedule},
+        {"sheet", required_argument, nullptr, kSheet},
     };
     for (const FileOption& file : kFileOptionTable)
         options.push_back(
@@ -125,6 +128,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     bool batch = false;
     std::optional<std::string> sizeText;
     std::optional<std::string> scheduleFile;
+    std::optional<std::string> sheetName;
     std::vector<std::string> files;
     std::string error;
     const auto fail = [&error](std::string message) {
@@ -189,6 +193,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         case kSchedule:
             once(scheduleFile, "--schedule");
             break;
+        case kSheet:
+            once(sheetName, "--sheet");
+            break;
         case 'h':
         case kHelp:
             help = true;
@@ -211,7 +218,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         line.kind = CommandKind::Help;
         return line;
     }
-    if (error.empty() && version && (batch || !files.empty() || fileOption || sizeText || scheduleFile))
+    if (error.empty() && version && (batch || !files.empty() || fileOption || sizeText || scheduleFile || sheetName))
         fail("--version non va con altre opzioni");
     if (error.empty() && version) {
         line.kind = CommandKind::Version;
@@ -226,12 +233,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             fail("un solo file di input, non anche " + files.front());
         else if (!line.batch.resultsFile)
             fail("--schedule richiede --results FILE");
+        else if (sheetName && !isSpreadsheetFile(*scheduleFile))
+            fail("--sheet vale solo per una tabella .xlsx o .ods, non per " + *scheduleFile);
         if (error.empty()) {
             line.kind = CommandKind::Schedule;
-            line.schedule = {*scheduleFile, *line.batch.resultsFile, line.batch.xlsxFile, line.batch.exact};
+            line.schedule = {*scheduleFile, *line.batch.resultsFile, line.batch.xlsxFile, line.batch.exact, sheetName};
             return line;
         }
     }
+    if (error.empty() && sheetName)
+        fail("--sheet va con --schedule");
     if (error.empty() && !batch)
         fail("manca l'opzione --batch");
     if (error.empty() && files.empty())
@@ -307,7 +318,7 @@ std::string usageText()
 {
     return "Uso: verdalix [FILE]                  apre la finestra principale (con FILE già indicato)\n"
            "     verdalix --batch FILE [OPZIONI]  esegue i tre passi su FILE senza finestre\n"
-           "     verdalix --schedule TABELLA --results RISULTATI [--xlsx CARTELLA]\n"
+           "     verdalix --schedule TABELLA --results RISULTATI [--xlsx CARTELLA] [--sheet FOGLIO]\n"
            "                                      verifica ogni riga di una tabella di sezioni\n"
            "     verdalix --help | --version\n"
            "\n"
@@ -330,11 +341,14 @@ std::string usageText()
            "                    adattato alla pagina)\n"
            "  --xlsx XLSX       scrive la cartella di lavoro con i nodi, i dati e le verifiche\n"
            "  --schedule TABELLA\n"
-           "                    la tabella delle sezioni (CSV), una verifica per riga; colonne\n"
-           "                    b, H, c1, c2, As1, As2, fyk, Rck, Nsd, Msd e, se servono, title,\n"
-           "                    eps_cu, eps_su, alpha_c (-0.0035, 0.01, 0.85 se mancano)\n"
+           "                    la tabella delle sezioni (CSV, .xlsx o .ods), una verifica per\n"
+           "                    riga; colonne b, H, c1, c2, As1, As2, fyk, Rck, Nsd, Msd e, se\n"
+           "                    servono, title, eps_cu, eps_su, alpha_c (-0.0035, 0.01, 0.85\n"
+           "                    se mancano)\n"
            "                    con --schedule, --results (obbligatorio) e --xlsx scrivono la\n"
-           "                    tabella delle righe; con --exact anche il contorno esatto\n"
+           "                    tabella delle righe; con --exact anche il contorno esatto;\n"
+           "                    TABELLA che finisce in .xlsx o .ods è letta come foglio di calcolo\n"
+           "  --sheet FOGLIO    il foglio della tabella .xlsx o .ods (il primo se manca)\n"
            "  -h, --help        mostra questo aiuto\n"
            "  --version         mostra la versione\n"
            "\n"

@@ -19,12 +19,13 @@ struct BatchOptions {
     int height = 1080;
 };
 
-// A schedule run: every row of a CSV table of sections checked in one process.
+// A schedule run: every row of a table of sections (CSV, .xlsx, .ods) checked in one process.
 struct ScheduleOptions {
     std::string inputFile;
     std::string resultsFile;
     std::optional<std::string> workbookFile;
-    bool exact = false;  // the exact outline's verdict and utilisation too
+    bool exact = false;                // the exact outline's verdict and utilisation too
+    std::optional<std::string> sheet;  // of an .xlsx or .ods table; the first when empty
 };
 
 enum class CommandKind { Gui, Batch, Schedule, Help, Version, UsageError };

@@ -158,6 +158,22 @@ long double SectionData::*numberField(ScheduleColumn column)
     return nullptr;
 }
 
+// Why a typed cell that holds no number cannot be read as one.
+std::string typedCellError(CellType type, std::string_view text)
+{
+    switch (type) {
+    case CellType::Date:
+        return "\"" + std::string(text) + "\" è una data, non un numero";
+    case CellType::Boolean:
+        return "\"" + std::string(text) + "\" è un valore logico, non un numero";
+    case CellType::NoResult:
+    case CellType::Text:
+    case CellType::Number:
+        break;
+    }
+    return "la formula non ha un risultato numerico salvato (errore o foglio non ricalcolato)";
+}
+
 }  // namespace
 
 const char* scheduleColumnName(ScheduleColumn column) { return kColumnNames[static_cast<std::size_t>(column)]; }
@@ -324,20 +340,26 @@ void ScheduleReader::readHeader()
     ScheduleRecord record;
     readRecord(record);
     m_header.names = std::move(record.fields);
-    m_header.columnAt.assign(m_header.names.size(), std::nullopt);
+    nameScheduleColumns(m_header);
+}
+
+void nameScheduleColumns(ScheduleHeader& header)
+{
+    header.index = {};
+    header.columnAt.assign(header.names.size(), std::nullopt);
     std::vector<HeaderName> names;
-    for (std::size_t i = 0; i < m_header.names.size(); ++i)
-        names.push_back(splitHeaderName(m_header.names[i], i));
-    const auto take = [this, &names](std::size_t k, std::size_t i) {
+    for (std::size_t i = 0; i < header.names.size(); ++i)
+        names.push_back(splitHeaderName(header.names[i], i));
+    const auto take = [&header, &names](std::size_t k, std::size_t i) {
         checkUnit(static_cast<ScheduleColumn>(k), names[i]);
-        m_header.index[k] = i;
-        m_header.columnAt[i] = static_cast<ScheduleColumn>(k);
+        header.index[k] = i;
+        header.columnAt[i] = static_cast<ScheduleColumn>(k);
     };
     for (std::size_t i = 0; i < names.size(); ++i) {
         for (std::size_t k = 0; k < kScheduleColumnCount; ++k) {
             if (!equalsIgnoringCase(names[i].name, kColumnNames[k]))
                 continue;
-            if (m_header.index[k])
+            if (header.index[k])
                 throw RunError(std::string("la colonna ") + kColumnNames[k] + " è indicata due volte", {}, 1);
             take(k, i);
         }
@@ -346,7 +368,7 @@ void ScheduleReader::readHeader()
     // two of them for one column would be a guess.
     std::array<bool, kScheduleColumnCount> named{};
     for (std::size_t k = 0; k < kScheduleColumnCount; ++k)
-        named[k] = m_header.index[k].has_value();
+        named[k] = header.index[k].has_value();
     for (const ColumnAlias& alias : kColumnAliases) {
         const auto k = static_cast<std::size_t>(alias.column);
         if (named[k])
@@ -354,9 +376,9 @@ void ScheduleReader::readHeader()
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (!equalsIgnoringCase(names[i].name, alias.name))
                 continue;
-            if (m_header.index[k])
+            if (header.index[k])
                 throw RunError(std::string("la colonna ") + kColumnNames[k] + " è indicata due volte (" +
-                                   std::string(names[*m_header.index[k]].whole) + " e " + std::string(names[i].whole) +
+                                   std::string(names[*header.index[k]].whole) + " e " + std::string(names[i].whole) +
                                    ")",
                                {}, 1);
             take(k, i);
@@ -365,7 +387,7 @@ void ScheduleReader::readHeader()
     std::string missing;
     int missingCount = 0;
     for (std::size_t k = 0; k < kScheduleColumnCount; ++k) {
-        if (m_header.index[k] || isOptional(static_cast<ScheduleColumn>(k)))
+        if (header.index[k] || isOptional(static_cast<ScheduleColumn>(k)))
             continue;
         missing += (missingCount++ == 0 ? "" : ", ") + std::string(kColumnNames[k]);
     }
@@ -399,6 +421,16 @@ std::optional<long double> parseScheduleNumber(std::string_view cell)
     if (number.kind != SpreadsheetNumber::Kind::Number)
         return std::nullopt;
     return number.value;
+}
+
+std::optional<long double> scheduleCellNumber(const ScheduleRecord& record, std::size_t index)
+{
+    if (index < record.typed.size() && record.typed[index].type != CellType::Text) {
+        if (record.typed[index].type == CellType::Number)
+            return record.typed[index].number;
+        return std::nullopt;
+    }
+    return index < record.fields.size() ? parseScheduleNumber(record.fields[index]) : std::nullopt;
 }
 
 std::string spreadsheetColumnName(std::size_t index)
@@ -440,6 +472,14 @@ std::string readScheduleSection(const ScheduleHeader& header, const ScheduleReco
         if (column == ScheduleColumn::title) {
             section.title = cell;
             continue;
+        }
+        if (i < record.typed.size() && record.typed[i].type != CellType::Text) {
+            if (record.typed[i].type == CellType::Number) {
+                section.*numberField(column) = record.typed[i].number;
+                continue;
+            }
+            return "riga " + std::to_string(record.line) + ", colonna " + spreadsheetColumnName(i) + " (" +
+                   std::string(trimmed(header.names[i])) + "): " + typedCellError(record.typed[i].type, cell);
         }
         if (isOptional(column) && trimmed(cell).empty())
             continue;

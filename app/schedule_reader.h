@@ -41,17 +41,40 @@ struct ScheduleHeader {
     }
 };
 
+// What a spreadsheet cell holds where its text alone does not say it.
+enum class CellType : unsigned char { Text, Number, NoResult, Date, Boolean };
+
+struct TypedCell {
+    CellType type = CellType::Text;  // Text: the field's text is read as a CSV cell is
+    long double number = 0;          // Number: the stored value
+};
+
 struct ScheduleRecord {
     long long line = 0;  // the line of the file where the record starts; the header is line 1
     std::vector<std::string> fields;
+    // Empty for a CSV file; for a spreadsheet, one per field.
+    std::vector<TypedCell> typed;
 };
+
+// The records of a schedule, whatever its file's format.
+class ScheduleRows {
+public:
+    virtual ~ScheduleRows() = default;
+    virtual const ScheduleHeader& header() const = 0;
+    // The next record, false at the end.
+    virtual bool next(ScheduleRecord& record) = 0;
+};
+
+// Finds the known columns among header.names. Throws RunError, with line 1, for a
+// required column that is missing or a known column named twice.
+void nameScheduleColumns(ScheduleHeader& header);
 
 // A spreadsheet CSV read record by record through a fixed buffer: separator ";", or ","
 // when the header holds no ";"; fields quoted as RFC 4180 allows (a quote inside a
 // quoted field doubled; quotes elsewhere are kept as text); LF, CR LF or CR line ends,
 // also inside quotes; a UTF-8 byte-order mark skipped. Records whose fields are all
 // empty are passed over.
-class ScheduleReader {
+class ScheduleReader : public ScheduleRows {
 public:
     // Up to capacity bytes into dest, 0 at the end; it may throw.
     using Source = std::function<std::size_t(char* dest, std::size_t capacity)>;
@@ -60,11 +83,11 @@ public:
     // missing or a known column named twice.
     explicit ScheduleReader(Source source);
 
-    const ScheduleHeader& header() const { return m_header; }
+    const ScheduleHeader& header() const override { return m_header; }
 
     // The next record, false at the end. Throws RunError with the record's line for a
     // quote left open at the end of the file or a record over kMaxScheduleRecordBytes.
-    bool next(ScheduleRecord& record);
+    bool next(ScheduleRecord& record) override;
 
 private:
     bool fill();
@@ -89,6 +112,10 @@ private:
 // A cell's number by the spreadsheet number rule (runtime/spreadsheet_number.h), whatever
 // the separator: empty when the text is not a number or is ambiguous.
 std::optional<long double> parseScheduleNumber(std::string_view cell);
+
+// The number of a record's field: a typed cell's own, a text cell's by
+// parseScheduleNumber; empty for a field that is not there.
+std::optional<long double> scheduleCellNumber(const ScheduleRecord& record, std::size_t index);
 
 // The column's letters as a spreadsheet shows them: 0 is "A", 26 is "AA".
 std::string spreadsheetColumnName(std::size_t index);

@@ -20,6 +20,7 @@
 #include "analysis/point_check.h"
 #include "analysis/section_analysis.h"
 #include "app/batch.h"
+#include "app/spreadsheet_schedule.h"
 #include "app/workflow.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
@@ -325,9 +326,13 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
     const auto placed = [&options](const RunError& error) {
         return error.file().empty() ? error.inFile(options.inputFile) : error;
     };
-    std::optional<ScheduleReader> reader;
+    std::unique_ptr<ScheduleRows> reader;
     try {
-        reader.emplace([&input](char* dest, std::size_t capacity) { return input.read(dest, capacity); });
+        const auto source = [&input](char* dest, std::size_t capacity) { return input.read(dest, capacity); };
+        if (isSpreadsheetFile(options.inputFile))
+            reader = readSpreadsheetSchedule(options.inputFile, source, options.sheet);
+        else
+            reader = std::make_unique<ScheduleReader>(source);
     } catch (const RunError& error) {
         throw placed(error);
     }
@@ -573,7 +578,7 @@ void scheduleWorkbookCells(const ScheduleHeader& header, const ScheduleRecord& r
     for (std::size_t i = 0; i < header.names.size(); ++i) {
         const std::string_view field = i < record.fields.size() ? std::string_view(record.fields[i]) : "";
         const bool numeric = header.columnAt[i] && *header.columnAt[i] != ScheduleColumn::title;
-        const std::optional<long double> value = numeric ? parseScheduleNumber(field) : std::optional<long double>();
+        const std::optional<long double> value = numeric ? scheduleCellNumber(record, i) : std::optional<long double>();
         if (value && std::isfinite(*value))
             cells.push_back(WorkbookCell::numberCell(static_cast<double>(*value)));
         else

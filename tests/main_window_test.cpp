@@ -173,7 +173,10 @@ TEST_P(UnopenableName, WarnsAndChangesNeitherTheDataNorTheSteps)
     // The pre-check still runs on the section of the earlier load.
     dialogs.clear();
     click(find<QPushButton>("PreVerifica"));
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kPointInside}}));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<ShownBox>{
+                  {BoxKind::Information,
+                   "Il punto Nz-Mx rientra nei limiti massimi del dominio N-M, verrà disegnato a video."}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnopenableName,
@@ -250,7 +253,11 @@ TEST_F(MainWindow, AbortOnAnOutsidePointEndsTheProgramAtOnce)
     dialogs.clear();
     dialogs.answers.push_back(DialogAnswer::Abort);
     click(find<QPushButton>("PreVerifica"));
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::AbortIgnore, texts::kPointOutside}}));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<ShownBox>{
+                  {BoxKind::AbortIgnore,
+                   "Il punto Nz-Mx non rientra nei limiti massimi del dominio N-M, puo' darsi che non verrà "
+                   "disegnato a video."}}));
     EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
     EXPECT_TRUE(dialogs.shownAfterExit.empty());
     EXPECT_EQ(steps(), "on on off");
@@ -367,7 +374,7 @@ TEST_F(MainWindow, ExitSaysSoDeletesTheExchangeFileAndEnds)
     ASSERT_TRUE(fs::exists(kExchangeFileName));
     dialogs.clear();
     click(find<QPushButton>("ButChiudi"));
-    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kProgramStops}}));
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, "Il programma verrà arrestato."}}));
     EXPECT_FALSE(fs::exists(kExchangeFileName));
     EXPECT_EQ(dialogs.exitCodes, std::vector<int>{0});
 }
