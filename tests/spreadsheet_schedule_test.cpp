@@ -137,7 +137,8 @@ TEST_P(SpreadsheetSchedule, ACellThatHoldsNoNumberFailsItsRowOnly)
     const std::vector<std::string> errors{
         "",
         std::string("riga 3, colonna J (Nsd): ") + noResult,
-        ods ? "riga 4, colonna B (b): cella vuota" : "riga 4, colonna B (b): \"VERO\" è un valore logico, non un numero",
+        ods ? "riga 4, colonna B (b): cella vuota"
+            : "riga 4, colonna B (b): \"VERO\" è un valore logico, non un numero",
         std::string("riga 5, colonna K (Msd): ") + noResult,
         "riga 6, colonna K (Msd): \"1.250\" è ambiguo (1250 o 1,25?): scrivere 1250 oppure 1,25",
         "riga 7, colonna D (c1): \"2024-01-05\" è una data, non un numero",
