@@ -161,11 +161,15 @@ long double SectionData::*numberField(ScheduleColumn column)
 // Why a typed cell that holds no number cannot be read as one.
 std::string typedCellError(CellType type, std::string_view text)
 {
+    // Quoted piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
     switch (type) {
     case CellType::Date:
-        return "\"" + std::string(text) + "\" è una data, non un numero";
+        return quoted + " è una data, non un numero";
     case CellType::Boolean:
-        return "\"" + std::string(text) + "\" è un valore logico, non un numero";
+        return quoted + " è un valore logico, non un numero";
     case CellType::NoResult:
     case CellType::Text:
     case CellType::Number:
