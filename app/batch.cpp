@@ -5,11 +5,14 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "analysis/exact_domain.h"
 #include "analysis/section_analysis.h"
 #include "app/points_file.h"
 #include "app/workflow.h"
+#include "output/domain_files.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
 #include "output/workbook.h"
@@ -111,12 +114,36 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
                     throw RunError("è lo stesso file di input " + *input, *output);
             }
         }
+        // Two outputs under one name would leave only the last one, maybe half of each.
+        const std::array<std::pair<const char*, const std::optional<std::string>*>, 4> outputs{
+            {{"--results", &options.resultsFile},
+             {"--png", &options.pngFile},
+             {"--report", &options.reportFile},
+             {"--xlsx", &options.xlsxFile}}};
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+                const auto& [firstOption, first] = outputs[i];
+                const auto& [secondOption, second] = outputs[j];
+                if (*first && *second && sameFileName(**first, **second))
+                    throw RunError("è lo stesso file di " + std::string(firstOption) + " " + **first, **second);
+            }
+        }
+        // The calculation rewrites the exchange file, and the spreadsheet when asked for.
+        const auto refuseWrittenInput = [&](const char* written) {
+            for (const auto& input : {std::optional(options.inputFile), options.pointsFile}) {
+                if (input && sameFileName(*input, written))
+                    throw RunError("è lo stesso file di uscita " + std::string(written), *input);
+            }
+        };
+        refuseWrittenInput(kExchangeFileName);
         const std::vector<LoadCombination> points =
             options.pointsFile ? readPointsFile(*options.pointsFile) : std::vector<LoadCombination>{};
         dialogs.setFile(options.inputFile);
         if (!loadInputStep(options.inputFile, values, dialogs))
             return kBatchFailed;
         dialogs.setFile({});
+        if (csvRequested(values.sectionData))
+            refuseWrittenInput(kCsvFileName);
         // The workbook and the report show the exact outline whether or not --exact asks.
         const bool files = options.xlsxFile || options.reportFile;
         const SectionAnalysis analysis = analyseSection(values.sectionData, points, options.exact || files);

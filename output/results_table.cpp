@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "runtime/file_io.h"
+#include "runtime/replacing_file.h"
 
 namespace verdalix {
 
@@ -82,7 +82,7 @@ std::string resultsTableText(std::span<const PointCheck> points, bool exact)
 
 void writeResultsTable(const std::string& path, std::span<const PointCheck> points, bool exact)
 {
-    writeWholeFile(path, resultsTableText(points, exact));
+    replaceWholeFile(path, resultsTableText(points, exact));
 }
 
 }  // namespace verdalix

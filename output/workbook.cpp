@@ -12,6 +12,7 @@
 #include "output/display_text.h"
 #include "output/number_field.h"
 #include "runtime/file_io.h"
+#include "runtime/replacing_file.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
@@ -41,7 +42,8 @@ private:
 };
 
 // The library writes to a named file only; it is made in the temporary folder and
-// then copied, so that the target's failures give the same messages as every write.
+// then copied, so that the target's failures give the same messages as every write
+// and a failed run keeps the previous workbook.
 class TemporaryFile {
 public:
     TemporaryFile()
@@ -241,7 +243,7 @@ void writeWorkbook(const CalculationResults& results, const std::string& path)
         const CNumbers numbers;
         writeTo(results, temporary.path());
     }
-    writeWholeFile(path, readAll(temporary.path()));
+    replaceWholeFile(path, readAll(temporary.path()));
 }
 
 }  // namespace verdalix

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "runtime/io_errors.h"
 #include "runtime/run_error.h"
@@ -117,6 +118,20 @@ bool sameFile(const std::string& a, const std::string& b)
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+bool sameFileName(const std::string& a, const std::string& b)
+{
+    if (sameFile(a, b))
+        return true;
+    // Absolute first: a relative name of which nothing exists would stay relative.
+    const auto resolved = [](const std::string& name) {
+        std::error_code failed;
+        std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::absolute(name, failed), failed);
+        return failed ? std::filesystem::path() : path;
+    };
+    const std::filesystem::path first = resolved(a);
+    return !first.empty() && first == resolved(b);
 }
 
 void removeFileOnly(const std::string& path)

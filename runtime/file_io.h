@@ -39,6 +39,10 @@ void writeWholeFile(const std::string& path, std::string_view bytes);
 // True when both names lead to one existing file (through links too).
 bool sameFile(const std::string& a, const std::string& b);
 
+// True when both names lead to one file, existing or to be created: the same file by
+// device and inode, or the same name once the folders on the way are resolved.
+bool sameFileName(const std::string& a, const std::string& b);
+
 // Deletes path when it is not a folder; nothing happens otherwise.
 void removeFileOnly(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 
@@ -332,6 +333,9 @@ TEST_P(BatchProcess, GivesTheStatusTheMessagesAndTheFiles)
     if (*c.absent != '\0') {
         EXPECT_FALSE(fs::exists(c.absent)) << c.absent;
     }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -383,6 +387,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "stdout.txt", 2,
                     "verdalix: un solo file di input, non anche b.txt\nPer l'elenco delle opzioni: verdalix --help\n",
                     "", "", ""}),
+    [](const testing::TestParamInfo<ProcessCase>& info) { return std::string(info.param.name); });
+
+// 200 points make a results file of some 8 kB: past a 4 kB limit, while the lines
+// go to /dev/null, which no limit reaches, and the other files stay below it.
+const char* const kManyPoints =
+    "printf vecchio > esiti.csv && for i in $(seq 200); do echo '-1500 320 SLU'; done > p.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputFiles, BatchProcess,
+    testing::Values(
+        // The picture, some 30 kB, passes the 4 kB limit.
+        ProcessCase{"APictureOverTheFileSizeLimitKeepsThePreviousOne", "printf vecchio > a.png", "prlimit --fsize=4096",
+                    "--batch dati.txt --png a.png", "stdout.txt", 2, "verdalix: a.png: Disk Full.\n", "a.png",
+                    "vecchio", ""},
+        ProcessCase{"ResultsOverTheFileSizeLimitKeepThePreviousOnes", kManyPoints, "prlimit --fsize=4096",
+                    "--batch dati.txt --points p.txt --results esiti.csv", "/dev/null", 2,
+                    "verdalix: esiti.csv: Disk Full.\n", "esiti.csv", "vecchio", ""},
+        ProcessCase{"ResultsThroughALinkReplaceItsTarget",
+                    "mkdir altrove && printf vecchio > altrove/esiti.csv && ln -s altrove/esiti.csv esiti.csv", "",
+                    "--batch dati.txt --results esiti.csv", "stdout.txt", 0, "", "altrove/esiti.csv",
+                    "PUNTO;ETICHETTA;", ""},
+        ProcessCase{"TwoOutputsOfOneNewName", "", "", "--batch dati.txt --results x.csv --xlsx x.csv", "stdout.txt", 2,
+                    "verdalix: x.csv: è lo stesso file di --results x.csv.\n", "", "", "x.csv"},
+        ProcessCase{"TwoOutputsOfOneNameThroughAFolder", "mkdir sub", "",
+                    "--batch dati.txt --png sub/../o.png --report o.png", "stdout.txt", 2,
+                    "verdalix: o.png: è lo stesso file di --png sub/../o.png.\n", "", "", "outtemp.tmp"},
+        ProcessCase{"TwoOutputsOfOneFileThroughALink", "printf vecchio > w.xlsx && ln -s w.xlsx l.xlsx", "",
+                    "--batch dati.txt --results l.xlsx --xlsx w.xlsx", "stdout.txt", 2,
+                    "verdalix: w.xlsx: è lo stesso file di --results l.xlsx.\n", "w.xlsx", "vecchio", "outtemp.tmp"},
+        ProcessCase{"TheExchangeFileAsInput", "mv dati.txt outtemp.tmp", "", "--batch ./outtemp.tmp", "stdout.txt", 2,
+                    "verdalix: ./outtemp.tmp: è lo stesso file di uscita outtemp.tmp.\n", "outtemp.tmp",
+                    test::inputFileText(), ""},
+        ProcessCase{"TheSpreadsheetAsPointsWhenAskedFor", "printf '%s\\n' '-1500 320' > 'Dati Dominio N-M.csv'", "",
+                    "--batch dati.txt --points 'Dati Dominio N-M.csv'", "stdout.txt", 2,
+                    "verdalix: Dati Dominio N-M.csv: è lo stesso file di uscita Dati Dominio N-M.csv.\n",
+                    "Dati Dominio N-M.csv", "-1500 320\n", "outtemp.tmp"},
+        ProcessCase{"TheSpreadsheetAsPointsWhenNotAskedFor",
+                    "sed -i '17s/.*/no\\r/' dati.txt && printf '%s\\n' '-1500 320' > 'Dati Dominio N-M.csv'", "",
+                    "--batch dati.txt --points 'Dati Dominio N-M.csv'", "stdout.txt", 0, "", "outtemp.tmp", "", ""}),
     [](const testing::TestParamInfo<ProcessCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -675,4 +718,29 @@ TEST_F(Batch, AnOutputNamingAnInputIsRefusedBeforeAnythingIsWritten)
     }
     EXPECT_EQ(runProgram("--batch dati.txt --results ./dati.txt").err,
               "verdalix: ./dati.txt: è lo stesso file di input dati.txt.\n");
+}
+
+TEST_F(Batch, StandardOutputIntoAClosedPipeIsAWriteError)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    // The reader is gone before the program starts, so the first write meets no one.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const ProgramRun run = runProgram("--batch dati.txt", "", "&" + std::to_string(ends[1]));
+    ::close(ends[1]);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "verdalix: errore di scrittura sullo standard output: Broken pipe\n");
+    EXPECT_TRUE(fs::exists(kExchangeFileName));
+}
+
+TEST_F(Batch, ResultsToStandardOutputAreWrittenInPlace)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    // Renamed over the file that standard output goes to, they would leave the lines in
+    // a file without a name; in place, the lines are written from its start as before.
+    const ProgramRun run = runProgram("--batch dati.txt --results /dev/stdout");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, std::string(texts::kFileRead).size()), texts::kFileRead) << run.out;
+    EXPECT_NE(run.out.find("punto 1 (Nsd/Msd)"), std::string::npos) << run.out;
 }

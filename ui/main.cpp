@@ -17,6 +17,7 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/schedule_run.h"
+#include "runtime/process_signals.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/picture_export.h"
@@ -157,6 +158,7 @@ int runWindows(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    turnOutputSignalsIntoErrors();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!isCommandLineRun(args))
         return runWindows(argc, argv);

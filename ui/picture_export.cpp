@@ -9,7 +9,7 @@
 #include "plot/drawing_plan.h"
 #include "plot/exchange_reader.h"
 #include "plot/fitted_mapping.h"
-#include "runtime/file_io.h"
+#include "runtime/replacing_file.h"
 #include "runtime/run_error.h"
 #include "ui/canvas_painter.h"
 
@@ -48,8 +48,8 @@ void savePictureFile(const QImage& image, const std::string& path)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, format.c_str()))
         throw RunError(messages::kDiskWrite, path);
-    // Written like the other files, so a failure gives the same messages.
-    writeWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // Written like the other files, so a failure gives the same messages and keeps the previous file.
+    replaceWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool canWritePictureFormat(const std::string& format)

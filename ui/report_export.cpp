@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "output/display_text.h"
-#include "runtime/file_io.h"
+#include "runtime/replacing_file.h"
 #include "verdalix_version.h"
 
 namespace verdalix {
@@ -116,7 +116,7 @@ std::string reportPdf(const CalculationResults& results, const ReportHeading& he
 
 void exportReport(const CalculationResults& results, const std::string& path)
 {
-    writeWholeFile(path, reportPdf(results, reportHeading()));
+    replaceWholeFile(path, reportPdf(results, reportHeading()));
 }
 
 }  // namespace verdalix

@@ -1,0 +1,166 @@
+#include "runtime/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <random>
+
+#include "runtime/io_errors.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+[[noreturn]] void throwWriteError(int err, const std::string& target)
+{
+    throw RunError(ioErrorMessage(err, IoDirection::Write), target);
+}
+
+// The file a name stands for once its links are followed, or nothing when it is to be
+// written in place: a link that leads nowhere (opening it creates what it points at, as
+// before) or one through /dev or /proc, which may stand for standard output.
+std::optional<std::string> resolvedName(const std::string& name)
+{
+    std::string current = name;
+    for (int hop = 0; hop < 40; ++hop) {
+        if (current.starts_with("/dev/") || current.starts_with("/proc/"))
+            return std::nullopt;
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return hop == 0 || ::stat(current.c_str(), &info) == 0 ? std::optional(current) : std::nullopt;
+        std::string link(static_cast<std::size_t>(info.st_size) + 256, '\0');
+        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size())
+            return std::nullopt;
+        link.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = current.rfind('/');
+        current = link.starts_with('/') || slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+    }
+    return std::nullopt;
+}
+
+// A fresh "NAME.part-XXXXXX" beside name, made with O_EXCL so that no other file is
+// ever written through it; -1 with errno set on failure.
+int createTemporary(const std::string& name, std::string& temporary)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = name + ".part-";
+        for (int i = 0; i < 6; ++i)
+            candidate += kLetters[letter(random)];
+        // 0666 as for any new file: the umask takes its part.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporary = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// O_NONBLOCK keeps open() from waiting for the reader of a named pipe.
+int openInPlace(const std::string& target)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        throwWriteError(errno, target);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throwWriteError(err, target);
+    }
+    return fd;
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
+{
+    const std::optional<std::string> destination = resolvedName(m_target);
+    struct stat info {};
+    const bool exists = destination && ::stat(destination->c_str(), &info) == 0;
+    const int statError = exists ? 0 : errno;
+    // Anything but a missing or a plain file of its own is written as before, and so
+    // gives the messages it gave.
+    const bool replace = destination && (exists ? S_ISREG(info.st_mode) && info.st_nlink == 1 : statError == ENOENT);
+    if (!replace) {
+        m_fd = openInPlace(m_target);
+        return;
+    }
+    // A file that could not be opened for writing is not replaced either.
+    m_destination = *destination;
+    if (exists && ::access(m_destination.c_str(), W_OK) != 0)
+        throwWriteError(errno, m_target);
+    const int fd = createTemporary(m_destination, m_temporary);
+    if (fd < 0) {
+        // A name already at the longest has no room for the suffix.
+        if (errno == ENAMETOOLONG) {
+            m_fd = openInPlace(m_target);
+            return;
+        }
+        throwWriteError(errno, m_target);
+    }
+    // The destructor does not run when the constructor throws.
+    if (exists && ::fchmod(fd, info.st_mode & 07777) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(m_temporary.c_str());
+        throwWriteError(err, m_target);
+    }
+    m_fd = fd;
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+}
+
+void ReplacingFile::write(std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            throwWriteError(errno, m_target);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void ReplacingFile::commit()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    // Some file systems report a full disk or quota only at close.
+    if (fd >= 0 && ::close(fd) != 0)
+        throwWriteError(errno, m_target);
+    if (m_temporary.empty())
+        return;
+    if (::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
+        throwWriteError(errno, m_target);
+    m_temporary.clear();
+}
+
+void replaceWholeFile(const std::string& path, std::string_view bytes)
+{
+    ReplacingFile file(path);
+    file.write(bytes);
+    file.commit();
+}
+
+}  // namespace verdalix
