@@ -140,7 +140,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
             options.pointsFile ? readPointsFile(*options.pointsFile) : std::vector<LoadCombination>{};
         dialogs.setFile(options.inputFile);
         if (!loadInputStep(options.inputFile, values, dialogs))
-            return kBatchFailed;
+            return kStatusFailed;
         dialogs.setFile({});
         if (csvRequested(values.sectionData))
             refuseWrittenInput(kCsvFileName);
@@ -180,11 +180,11 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
             if (options.reportFile && exportReport)
                 exportReport(options, results);
         }
-        return accepted ? kBatchInside : kBatchOutside;
+        return accepted ? kStatusInside : kStatusOutside;
     } catch (const std::exception&) {
         writeCurrentFailure(err);
     }
-    return kBatchFailed;
+    return kStatusFailed;
 }
 
 void writeCurrentFailure(std::ostream& err)

@@ -9,13 +9,10 @@
 
 #include "analysis/point_check.h"
 #include "app/command_line.h"
+#include "app/exit_status.h"
 #include "output/calculation_results.h"
 
 namespace verdalix {
-
-inline constexpr int kBatchInside = 0;   // every point inside the outline and the limits
-inline constexpr int kBatchOutside = 1;  // some point outside either, or its outline n.d.
-inline constexpr int kBatchFailed = 2;
 
 // Draws the picture: every checked point, the design point first, and, with --exact,
 // the exact outline (empty when not determinable).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/exit_status.h"
 #include "app/schedule_reader.h"
 #include "app/spreadsheet_schedule.h"
 #include "app/workflow.h"
@@ -99,8 +100,8 @@ std::string scheduleSummary(const ScheduleCounts& counts)
 int scheduleStatus(const ScheduleCounts& counts)
 {
     if (counts.failed > 0)
-        return kBatchFailed;
-    return counts.outside > 0 || counts.notDeterminable > 0 ? kBatchOutside : kBatchInside;
+        return kStatusFailed;
+    return counts.outside > 0 || counts.notDeterminable > 0 ? kStatusOutside : kStatusInside;
 }
 
 int runSchedule(const ScheduleOptions& options, std::ostream& err, bool progress)
@@ -112,7 +113,7 @@ int runSchedule(const ScheduleOptions& options, std::ostream& err, bool progress
     } catch (const std::exception&) {
         writeCurrentFailure(err);
     }
-    return kBatchFailed;
+    return kStatusFailed;
 }
 
 }  // namespace verdalix

@@ -48,7 +48,7 @@ void keepQtQuiet()
 int usageError(const std::string& message)
 {
     std::cerr << "verdalix: " << message << '\n' << kUsageHint;
-    return kBatchFailed;
+    return kStatusFailed;
 }
 
 int runPictureBatch(const BatchOptions& options, char* programName)
@@ -111,7 +111,7 @@ int runWindows(int argc, char** argv)
         if (const std::optional<std::string> unknown = unknownLongOption(args))
             return usageError("opzione sconosciuta: " + *unknown);
         std::cerr << noDisplayText();
-        return kBatchFailed;
+        return kStatusFailed;
     }
     keepQtQuiet();
     QApplication application(argc, argv);
@@ -163,5 +163,5 @@ int main(int argc, char** argv)
     if (!isCommandLineRun(args))
         return runWindows(argc, argv);
     const int status = runCommandLine(args, argv[0]);
-    return closeStandardOutput(std::cerr) ? status : kBatchFailed;
+    return closeStandardOutput(std::cerr) ? status : kStatusFailed;
 }
