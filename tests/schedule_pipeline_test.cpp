@@ -9,20 +9,13 @@
 #include "app/schedule_pipeline.h"
 #include "app/schedule_row.h"
 #include "runtime/run_error.h"
+#include "test_support.h"
 
 using namespace verdalix;
 
 namespace {
 
-ScheduleReader::Source sourceOf(std::string bytes)
-{
-    return [bytes = std::move(bytes), at = std::size_t{0}](char* dest, std::size_t capacity) mutable {
-        const std::size_t n = std::min(capacity, bytes.size() - at);
-        std::memcpy(dest, bytes.data() + at, n);
-        at += n;
-        return n;
-    };
-}
+using test::sourceOf;
 
 // Beams of three rows each, a new section every third row; every 10th row fails.
 std::string scheduleOf(int rows)

@@ -15,16 +15,7 @@ namespace {
 const std::string kRequired = "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd";
 const std::string kRequiredWithCommas = "b,H,c1,c2,As1,As2,fyk,Rck,Nsd,Msd";
 
-// A source over bytes that hands out at most chunk bytes a call.
-ScheduleReader::Source sourceOf(std::string bytes, std::size_t chunk = 1 << 16)
-{
-    return [bytes = std::move(bytes), chunk, at = std::size_t{0}](char* dest, std::size_t capacity) mutable {
-        const std::size_t n = std::min({capacity, chunk, bytes.size() - at});
-        std::memcpy(dest, bytes.data() + at, n);
-        at += n;
-        return n;
-    };
-}
+using test::sourceOf;
 
 struct Row {
     long long line;

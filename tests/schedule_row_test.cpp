@@ -12,15 +12,7 @@ using namespace verdalix;
 
 namespace {
 
-ScheduleReader::Source sourceOf(std::string bytes)
-{
-    return [bytes = std::move(bytes), at = std::size_t{0}](char* dest, std::size_t capacity) mutable {
-        const std::size_t n = std::min(capacity, bytes.size() - at);
-        std::memcpy(dest, bytes.data() + at, n);
-        at += n;
-        return n;
-    };
-}
+using test::sourceOf;
 
 // The reference section as a schedule: its input lines 2 to 16 as the cells of one row,
 // under the names of the columns, with Nsd and Msd replaced where asked.

@@ -19,30 +19,7 @@ namespace {
 using test::ProgramRun;
 using test::runProgram;
 
-// The records of a ";"-separated file with quoted fields, each as its unquoted fields.
-std::vector<std::vector<std::string>> splitCsv(const std::string& text)
-{
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> fields{""};
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-            fields.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted && c == ';') {
-            fields.emplace_back();
-        } else if (!quoted && c == '\n') {
-            records.push_back(fields);
-            fields = {""};
-        } else {
-            fields.back() += c;
-        }
-    }
-    return records;
-}
+using test::splitCsv;
 
 // Nrd and Mrd of nodes 1 to 12 of the reference section, as "Dati Dominio N-M.csv"
 // holds them.

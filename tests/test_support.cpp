@@ -2,7 +2,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -75,6 +77,40 @@ ProgramRun runProgram(const std::string& arguments, const std::string& environme
     std::filesystem::remove("stdout.txt");
     std::filesystem::remove("stderr.txt");
     return run;
+}
+
+std::vector<std::vector<std::string>> splitCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields{""};
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == ';') {
+            fields.emplace_back();
+        } else if (!quoted && c == '\n') {
+            records.push_back(fields);
+            fields = {""};
+        } else {
+            fields.back() += c;
+        }
+    }
+    return records;
+}
+
+std::function<std::size_t(char* dest, std::size_t capacity)> sourceOf(std::string bytes, std::size_t chunk)
+{
+    return [bytes = std::move(bytes), chunk, at = std::size_t{0}](char* dest, std::size_t capacity) mutable {
+        const std::size_t n = std::min({capacity, chunk, bytes.size() - at});
+        std::memcpy(dest, bytes.data() + at, n);
+        at += n;
+        return n;
+    };
 }
 
 }  // namespace verdalix::test

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/run_error.h"
 
@@ -43,6 +46,13 @@ std::string runErrorOf(Call&& call)
     }
     return "no error";
 }
+
+// The records of a ";"-separated file with quoted fields, each as its unquoted fields.
+std::vector<std::vector<std::string>> splitCsv(const std::string& text);
+
+// A reader's source over bytes that hands out at most chunk bytes a call.
+std::function<std::size_t(char* dest, std::size_t capacity)> sourceOf(std::string bytes,
+                                                                      std::size_t chunk = std::size_t{1} << 16);
 
 }  // namespace verdalix::test
 
