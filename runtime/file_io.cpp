@@ -1,25 +1,18 @@
 #include "runtime/file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 
 #include "runtime/io_errors.h"
 #include "runtime/run_error.h"
+#include "runtime/system_calls.h"
 
 namespace verdalix {
 namespace {
 
-// O_NONBLOCK keeps open() from waiting for the other end of a named pipe; the reads
+// sys::kNoWait keeps open() from waiting for the other end of a named pipe; the reads
 // and writes that follow block as usual.
-bool clearNonBlocking(int fd)
-{
-    const int flags = ::fcntl(fd, F_GETFL);
-    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
+bool clearNonBlocking(int fd) { return sys::clearNoWait(fd) == 0; }
 
 [[noreturn]] void throwFor(int err, IoDirection direction, const std::string& path)
 {
@@ -30,7 +23,7 @@ bool clearNonBlocking(int fd)
 [[noreturn]] void closeAndThrow(int fd, IoDirection direction, const std::string& path)
 {
     const int err = errno;
-    ::close(fd);
+    sys::close(fd);
     throwFor(err, direction, path);
 }
 
@@ -42,14 +35,14 @@ FileReader::FileReader(const std::string& path)
         m_openError = ENOENT;
         return;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = sys::open(path.c_str(), O_RDONLY | sys::kCloseOnExec | sys::kNoWait);
     if (fd < 0) {
         m_openError = errno;
         return;
     }
-    struct stat info {};
+    sys::FileStatus info{};
     int refused = 0;
-    if (::fstat(fd, &info) != 0)
+    if (sys::fstat(fd, &info) != 0)
         refused = errno;
     else if (S_ISDIR(info.st_mode))
         refused = EISDIR;
@@ -58,7 +51,7 @@ FileReader::FileReader(const std::string& path)
     else if (!clearNonBlocking(fd))
         refused = errno;
     if (refused != 0) {
-        ::close(fd);
+        sys::close(fd);
         m_openError = refused;
         return;
     }
@@ -68,13 +61,13 @@ FileReader::FileReader(const std::string& path)
 FileReader::~FileReader()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        sys::close(m_fd);
 }
 
 std::size_t FileReader::read(char* dest, std::size_t capacity)
 {
     for (;;) {
-        const ssize_t got = ::read(m_fd, dest, capacity);
+        const sys::ssize_t got = sys::read(m_fd, dest, capacity);
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR)
@@ -86,20 +79,20 @@ void FileReader::close()
 {
     const int fd = m_fd;
     m_fd = -1;
-    if (fd >= 0 && ::close(fd) != 0)
+    if (fd >= 0 && sys::close(fd) != 0)
         throwIoError(errno, IoDirection::Read);
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = sys::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | sys::kCloseOnExec | sys::kNoWait, 0666);
     if (fd < 0)
         throwFor(errno, IoDirection::Write, path);
     if (!clearNonBlocking(fd))
         closeAndThrow(fd, IoDirection::Write, path);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const sys::ssize_t put = sys::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -108,17 +101,11 @@ void writeWholeFile(const std::string& path, std::string_view bytes)
         done += static_cast<std::size_t>(put);
     }
     // Some file systems report a full disk or quota only at close.
-    if (::close(fd) != 0)
+    if (sys::close(fd) != 0)
         throwFor(errno, IoDirection::Write, path);
 }
 
-bool sameFile(const std::string& a, const std::string& b)
-{
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
+bool sameFile(const std::string& a, const std::string& b) { return sys::sameFile(a.c_str(), b.c_str()); }
 
 bool sameFileName(const std::string& a, const std::string& b)
 {
@@ -127,17 +114,19 @@ bool sameFileName(const std::string& a, const std::string& b)
     // Absolute first: a relative name of which nothing exists would stay relative.
     const auto resolved = [](const std::string& name) {
         std::error_code failed;
-        std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::absolute(name, failed), failed);
+        const std::filesystem::path given(std::u8string(name.begin(), name.end()));
+        std::filesystem::path path =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(given, failed), failed);
         return failed ? std::filesystem::path() : path;
     };
     const std::filesystem::path first = resolved(a);
-    return !first.empty() && first == resolved(b);
+    return !first.empty() && sys::sameName(first.native(), resolved(b).native());
 }
 
 void removeFileOnly(const std::string& path)
 {
     // unlink() never removes a folder, unlike remove().
-    ::unlink(path.c_str());
+    sys::unlink(path.c_str());
 }
 
 }  // namespace verdalix

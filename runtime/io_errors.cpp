@@ -28,7 +28,9 @@ std::string ioErrorMessage(int err, IoDirection direction)
     case ENXIO:
         return messages::kAccessDenied;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
         return messages::kDiskFull;
     case ENOMEM:

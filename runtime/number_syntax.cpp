@@ -2,7 +2,9 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -108,11 +110,25 @@ std::optional<long double> shortDecimal(std::string_view s)
     return exponent < 0 ? mantissa / kPowers[-exponent] : mantissa * kPowers[exponent];
 }
 
+#if defined(_WIN32)
+// mingw-w64's strtold (its own, correctly rounded, 80 bits) reads the decimal point of
+// the C library's locale, whatever it has been set to.
+long double strtoldC(std::string text)
+{
+    const char point = *std::localeconv()->decimal_point;
+    if (point != '\0' && point != '.')
+        std::replace(text.begin(), text.end(), '.', point);
+    return std::strtold(text.c_str(), nullptr);
+}
+#else
 locale_t cLocale()
 {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
 }
+
+long double strtoldC(const std::string& text) { return strtold_l(text.c_str(), nullptr, cLocale()); }
+#endif
 
 }  // namespace
 
@@ -139,7 +155,7 @@ std::optional<long double> parseNumber(std::string_view text)
     // strtold is correctly rounded; the C locale keeps "." as the decimal point.
     const std::string buffer(text);
     const int savedErrno = errno;
-    long double value = strtold_l(buffer.c_str(), nullptr, cLocale());
+    long double value = strtoldC(buffer);
     errno = savedErrno;
     return value;
 }

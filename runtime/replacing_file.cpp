@@ -1,15 +1,12 @@
 #include "runtime/replacing_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <optional>
 #include <random>
 
 #include "runtime/io_errors.h"
 #include "runtime/run_error.h"
+#include "runtime/system_calls.h"
 
 namespace verdalix {
 namespace {
@@ -28,11 +25,11 @@ std::optional<std::string> resolvedName(const std::string& name)
     for (int hop = 0; hop < 40; ++hop) {
         if (current.starts_with("/dev/") || current.starts_with("/proc/"))
             return std::nullopt;
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return hop == 0 || ::stat(current.c_str(), &info) == 0 ? std::optional(current) : std::nullopt;
+        sys::FileStatus info{};
+        if (sys::lstat(current.c_str(), &info) != 0 || !sys::isLink(info.st_mode))
+            return hop == 0 || sys::stat(current.c_str(), &info) == 0 ? std::optional(current) : std::nullopt;
         std::string link(static_cast<std::size_t>(info.st_size) + 256, '\0');
-        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        const sys::ssize_t length = sys::readlink(current.c_str(), link.data(), link.size());
         if (length < 0 || static_cast<std::size_t>(length) >= link.size())
             return std::nullopt;
         link.resize(static_cast<std::size_t>(length));
@@ -55,7 +52,7 @@ int createTemporary(const std::string& name, std::string& temporary)
         for (int i = 0; i < 6; ++i)
             candidate += kLetters[letter(random)];
         // 0666 as for any new file: the umask takes its part.
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = sys::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | sys::kCloseOnExec, 0666);
         if (fd >= 0) {
             temporary = std::move(candidate);
             return fd;
@@ -67,16 +64,15 @@ int createTemporary(const std::string& name, std::string& temporary)
     return -1;
 }
 
-// O_NONBLOCK keeps open() from waiting for the reader of a named pipe.
+// kNoWait keeps open() from waiting for the reader of a named pipe.
 int openInPlace(const std::string& target)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = sys::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | sys::kCloseOnExec | sys::kNoWait, 0666);
     if (fd < 0)
         throwWriteError(errno, target);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (sys::clearNoWait(fd) != 0) {
         const int err = errno;
-        ::close(fd);
+        sys::close(fd);
         throwWriteError(err, target);
     }
     return fd;
@@ -87,8 +83,8 @@ int openInPlace(const std::string& target)
 ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
 {
     const std::optional<std::string> destination = resolvedName(m_target);
-    struct stat info {};
-    const bool exists = destination && ::stat(destination->c_str(), &info) == 0;
+    sys::FileStatus info{};
+    const bool exists = destination && sys::stat(destination->c_str(), &info) == 0;
     const int statError = exists ? 0 : errno;
     // Anything but a missing or a plain file of its own is written as before, and so
     // gives the messages it gave.
@@ -99,7 +95,7 @@ ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
     }
     // A file that could not be opened for writing is not replaced either.
     m_destination = *destination;
-    if (exists && ::access(m_destination.c_str(), W_OK) != 0)
+    if (exists && sys::access(m_destination.c_str(), W_OK) != 0)
         throwWriteError(errno, m_target);
     const int fd = createTemporary(m_destination, m_temporary);
     if (fd < 0) {
@@ -111,10 +107,10 @@ ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
         throwWriteError(errno, m_target);
     }
     // The destructor does not run when the constructor throws.
-    if (exists && ::fchmod(fd, info.st_mode & 07777) != 0) {
+    if (exists && sys::fchmod(fd, info.st_mode & 07777) != 0) {
         const int err = errno;
-        ::close(fd);
-        ::unlink(m_temporary.c_str());
+        sys::close(fd);
+        sys::unlink(m_temporary.c_str());
         throwWriteError(err, m_target);
     }
     m_fd = fd;
@@ -123,16 +119,16 @@ ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
 ReplacingFile::~ReplacingFile()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        sys::close(m_fd);
     if (!m_temporary.empty())
-        ::unlink(m_temporary.c_str());
+        sys::unlink(m_temporary.c_str());
 }
 
 void ReplacingFile::write(std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+        const sys::ssize_t put = sys::write(m_fd, bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -147,11 +143,11 @@ void ReplacingFile::commit()
     const int fd = m_fd;
     m_fd = -1;
     // Some file systems report a full disk or quota only at close.
-    if (fd >= 0 && ::close(fd) != 0)
+    if (fd >= 0 && sys::close(fd) != 0)
         throwWriteError(errno, m_target);
     if (m_temporary.empty())
         return;
-    if (::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
+    if (sys::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
         throwWriteError(errno, m_target);
     m_temporary.clear();
 }

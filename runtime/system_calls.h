@@ -1,0 +1,90 @@
+#pragma once
+
+// The few POSIX file calls the program makes, under one name on every system. File
+// names are UTF-8 bytes; on Windows they go to the wide API as UTF-16, so that names
+// with accents open, and Windows errors come back as the errno values whose messages
+// the Linux build gives for the same cause.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <string>
+
+#include <cstddef>
+
+namespace verdalix::sys {
+
+#if defined(_WIN32)
+using ssize_t = long long;
+inline constexpr int kCloseOnExec = O_NOINHERIT;
+inline constexpr int kNoWait = 0;  // opening a file never waits for a pipe's other end here
+
+using FileStatus = struct _stat64;
+int open(const char* path, int flags, int mode = 0);
+int stat(const char* path, FileStatus* info);
+inline int lstat(const char* path, FileStatus* info) { return stat(path, info); }
+inline int fstat(int fd, FileStatus* info) { return ::_fstat64(fd, info); }
+int access(const char* path, int mode);
+int unlink(const char* path);
+// Replaces to with from, as rename() does on POSIX.
+int rename(const char* from, const char* to);
+inline int fchmod(int, unsigned) { return 0; }
+inline bool isLink(unsigned) { return false; }
+inline ssize_t readlink(const char*, char*, std::size_t) { return -1; }
+inline int close(int fd) { return ::_close(fd); }
+ssize_t read(int fd, void* buffer, std::size_t size);
+ssize_t write(int fd, const void* buffer, std::size_t size);
+inline int clearNoWait(int) { return 0; }
+// Both names lead to one existing file (volume and file index).
+bool sameFile(const char* a, const char* b);
+// Names of files are compared without case, as the file system does.
+bool sameName(const std::wstring& a, const std::wstring& b);
+
+// UTF-16 of a UTF-8 name, and back; invalid bytes become U+FFFD.
+std::wstring wideName(const char* utf8);
+std::string utf8Name(const wchar_t* wide);
+// The errno that stands for a Windows error code.
+int errnoOfWindowsError(unsigned long code);
+#else
+using ::ssize_t;
+inline constexpr int kCloseOnExec = O_CLOEXEC;
+// Keeps open() from waiting for the other end of a named pipe.
+inline constexpr int kNoWait = O_NONBLOCK;
+
+using FileStatus = struct ::stat;
+inline int open(const char* path, int flags, int mode = 0) { return ::open(path, flags, mode); }
+inline int stat(const char* path, FileStatus* info) { return ::stat(path, info); }
+inline int lstat(const char* path, FileStatus* info) { return ::lstat(path, info); }
+inline int fstat(int fd, FileStatus* info) { return ::fstat(fd, info); }
+inline int access(const char* path, int mode) { return ::access(path, mode); }
+inline int unlink(const char* path) { return ::unlink(path); }
+inline int rename(const char* from, const char* to) { return ::rename(from, to); }
+inline int fchmod(int fd, unsigned mode) { return ::fchmod(fd, static_cast<mode_t>(mode)); }
+inline bool isLink(unsigned mode) { return S_ISLNK(mode); }
+inline ssize_t readlink(const char* path, char* buffer, std::size_t size) { return ::readlink(path, buffer, size); }
+inline int close(int fd) { return ::close(fd); }
+inline ssize_t read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
+inline ssize_t write(int fd, const void* buffer, std::size_t size) { return ::write(fd, buffer, size); }
+// Reads and writes after an open with kNoWait block as usual.
+inline int clearNoWait(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+inline bool sameFile(const char* a, const char* b)
+{
+    FileStatus first{};
+    FileStatus second{};
+    return sys::stat(a, &first) == 0 && sys::stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+inline bool sameName(const std::string& a, const std::string& b) { return a == b; }
+#endif
+
+}  // namespace verdalix::sys
