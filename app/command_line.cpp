@@ -291,7 +291,11 @@ bool windowsLackADisplay(const std::vector<std::string>& args, const char* qpaPl
             platforms = args[i + 1];
     }
     if (platforms.empty())
+#if defined(_WIN32)
+        platforms = "windows";
+#else
         platforms = "xcb";
+#endif
     const bool hasX = display != nullptr && *display != '\0';
     const bool hasWayland = waylandDisplay != nullptr && *waylandDisplay != '\0';
     for (const std::string& entry : split(platforms, ';')) {

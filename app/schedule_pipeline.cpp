@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/schedule_row.h"
+#include "runtime/thread_precision.h"
 
 namespace verdalix {
 namespace {
@@ -148,6 +149,7 @@ public:
     template <typename Body>
     PipelineThread(BlockPipeline& pipeline, Body body)
         : m_thread([&pipeline, body]() mutable {
+              useExtendedPrecision();
               try {
                   body();
               } catch (...) {

@@ -64,12 +64,14 @@ TEST(NumberSyntax, DecimalPointIgnoresTheLocale)
 {
     // Any locale with a comma decimal point will do; skip where none is installed.
     const char* found = nullptr;
-    for (const char* name : {"it_IT.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "it_IT", "de_DE"})
+    for (const char* name : {"it_IT.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "it_IT", "de_DE", "Italian_Italy.1252"})
         if ((found = std::setlocale(LC_NUMERIC, name)) != nullptr)
             break;
     if (found == nullptr)
         GTEST_SKIP() << "no locale with a comma decimal point";
     EXPECT_EQ(parseNumber("2.5"), 2.5L);
+    // Past the digits that a shortcut reads exactly: the C library's conversion.
+    EXPECT_EQ(parseNumber("2.500000000000000000000000"), 2.5L);
     EXPECT_FALSE(parseNumber("2,5").has_value());
     std::setlocale(LC_NUMERIC, "C");
 }
@@ -78,7 +80,13 @@ TEST(NumberSyntax, EveryDecimalReadsAsStrtoldReadsIt)
 {
     // Texts around the 19 digits and 10^27 where a shortcut could stop being exact,
     // compared bit for bit with the C library's correctly rounded conversion.
+#if defined(_WIN32)
+    // mingw-w64's own strtold, in the C locale that a program starts in.
+    const auto strtoldC = [](const char* text) { return std::strtold(text, nullptr); };
+#else
     const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const auto strtoldC = [c](const char* text) { return strtold_l(text, nullptr, c); };
+#endif
     std::uint64_t state = 88172645463325252u;
     const auto next = [&state](std::uint64_t bound) {
         state ^= state << 13;
@@ -101,10 +109,12 @@ TEST(NumberSyntax, EveryDecimalReadsAsStrtoldReadsIt)
             text += "e" + std::to_string(static_cast<int>(next(81)) - 40);
         const auto value = parseNumber(text);
         ASSERT_TRUE(value.has_value()) << text;
-        const long double expected = strtold_l(text.c_str(), nullptr, c);
+        const long double expected = strtoldC(text.c_str());
         if (std::memcmp(&*value, &expected, 10) != 0 && ++differences <= 5)
             ADD_FAILURE() << text;
     }
+#if !defined(_WIN32)
     freelocale(c);
+#endif
     EXPECT_EQ(differences, 0);
 }

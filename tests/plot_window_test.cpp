@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -294,6 +295,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnterOnTheButton,
                          testing::Values(EnterCase{"Return", Qt::Key_Return, Qt::NoModifier},
                                          EnterCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
                          [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlotWindow, ANewWindowDrawsAtTheFirstSpaceOrEnterWithoutATab)
+{
+    writeExchange(fixture());
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        TForm2 fresh(dialogs);
+        fresh.show();
+        fresh.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
+        EXPECT_EQ(QApplication::focusWidget(), test::findControl<QPushButton>(&fresh, "DisegnaForm2"));
+        // To the window, as the keyboard sends it: the focus decides who gets it.
+        QTest::keyClick(fresh.windowHandle(), key);
+        const QImage drawn = test::findControl<PlotCanvas>(&fresh, "PlotCanvas")->picture();
+        ASSERT_FALSE(drawn.isNull()) << key;
+        EXPECT_EQ(drawn.pixelColor(100, 227), kBlue) << key;
+    }
+}
 
 struct UnreadableCase {
     const char* name;

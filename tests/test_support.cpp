@@ -1,12 +1,15 @@
 #include "test_support.h"
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -16,10 +19,15 @@ namespace verdalix::test {
 
 ScratchDirectory::ScratchDirectory() : m_previous(std::filesystem::current_path())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "verdalix-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("verdalix-test-" + std::to_string(seed()));
+        if (std::filesystem::create_directory(candidate))
+            m_path = candidate;
+    }
+    if (m_path.empty())
         throw std::runtime_error("cannot make a temporary directory");
-    m_path = pattern;
     std::filesystem::current_path(m_path);
 }
 
@@ -63,11 +71,21 @@ std::string inputFileText(const std::map<int, std::string>& replacements)
 
 namespace verdalix::test {
 
+#if !defined(_WIN32)
+std::string builtProgram() { return "'" + std::string(VERDALIX_EXECUTABLE) + "'"; }
+
 ProgramRun runProgram(const std::string& arguments, const std::string& environment, const std::string& standardOutput)
 {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
-                                " timeout 60 '" + std::string(VERDALIX_EXECUTABLE) + "' " + arguments + " >" +
-                                standardOutput + " 2>stderr.txt";
+    const char* other = std::getenv("VERDALIX_PROGRAM");
+    return runProgramCommand(other != nullptr && *other != '\0' ? std::string(other) : builtProgram(), arguments,
+                             environment, standardOutput);
+}
+
+ProgramRun runProgramCommand(const std::string& program, const std::string& arguments, const std::string& environment,
+                             const std::string& standardOutput)
+{
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment + " timeout 60 " +
+                                program + " " + arguments + " >" + standardOutput + " 2>stderr.txt";
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -78,6 +96,7 @@ ProgramRun runProgram(const std::string& arguments, const std::string& environme
     std::filesystem::remove("stderr.txt");
     return run;
 }
+#endif
 
 std::vector<std::vector<std::string>> splitCsv(const std::string& text)
 {

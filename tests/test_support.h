@@ -66,8 +66,17 @@ struct ProgramRun {
 
 // Runs the real program in the working directory, without a display; environment
 // holds extra NAME=value words for env, standard output goes to standardOutput (read
-// back when it is the default), and a run longer than 60 s is ended.
+// back when it is the default), and a run longer than 60 s is ended. The program is
+// the one built here, or the command that VERDALIX_PROGRAM names (the Windows
+// program under Wine).
 ProgramRun runProgram(const std::string& arguments, const std::string& environment = "",
                       const std::string& standardOutput = "stdout.txt");
+
+// The same with the program given as a command.
+ProgramRun runProgramCommand(const std::string& program, const std::string& arguments,
+                             const std::string& environment = "", const std::string& standardOutput = "stdout.txt");
+
+// The Linux program built here.
+std::string builtProgram();
 
 }  // namespace verdalix::test

@@ -14,6 +14,9 @@
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 namespace verdalix {
 namespace {
@@ -110,10 +113,31 @@ std::optional<PrimaryScreen> primaryScreen()
     return PrimaryScreen{screen->availableGeometry().size() * screen->devicePixelRatio(), screen->devicePixelRatio()};
 }
 
+#if defined(Q_OS_WIN)
+// Windows says what a maximised window of the program's style loses: its side and
+// bottom borders lie off the work area, and only the title bar is left above the
+// client area.
+std::optional<QMargins> windowsMaximisedFrame()
+{
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return std::nullopt;
+    RECT rect{0, 0, 100, 100};
+    if (::AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0) == 0)
+        return std::nullopt;
+    const int border = rect.bottom - 100;
+    return QMargins(0, -rect.top - border, 0, 0);
+}
+#endif
+
 // Qt 6.4 cannot ask for the frame of a maximised window: one that is shown maximised
 // gives it, the pressed window first.
 std::optional<QMargins> maximisedFrame(const QWidget& window)
 {
+#if defined(Q_OS_WIN)
+    if (!overrideFrames())
+        if (const std::optional<QMargins> frame = windowsMaximisedFrame())
+            return frame;
+#endif
     const auto isMaximised = [](const QWidget& shown) {
         return shown.isVisible() && shown.isMaximized() && !shown.isFullScreen();
     };

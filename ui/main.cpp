@@ -18,7 +18,10 @@
 #include "app/command_line.h"
 #include "app/schedule_run.h"
 #include "runtime/process_signals.h"
+#include "runtime/program_streams.h"
+#include "runtime/thread_precision.h"
 #include "ui/app_icon.h"
+#include "ui/file_names.h"
 #include "ui/main_window.h"
 #include "ui/picture_export.h"
 #include "ui/plot_window.h"
@@ -43,6 +46,23 @@ void keepQtQuiet()
 {
     if (std::getenv("QT_LOGGING_RULES") == nullptr)
         qInstallMessageHandler(quietMessages);
+}
+
+// The arguments left once QApplication has taken its own, as UTF-8; on Windows Qt
+// reads them from the UTF-16 command line.
+std::vector<std::string> windowArguments(int argc, char** argv)
+{
+#if defined(_WIN32)
+    static_cast<void>(argc);
+    static_cast<void>(argv);
+    std::vector<std::string> args;
+    const QStringList given = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < given.size(); ++i)
+        args.push_back(given[i].toStdString());
+    return args;
+#else
+    return std::vector<std::string>(argv + 1, argv + argc);
+#endif
 }
 
 int usageError(const std::string& message)
@@ -102,9 +122,8 @@ int runCommandLine(const std::vector<std::string>& args, char* programName)
     return usageError(line.error);
 }
 
-int runWindows(int argc, char** argv)
+int runWindows(int argc, char** argv, const std::vector<std::string>& args)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
     if (windowsLackADisplay(args, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                             std::getenv("WAYLAND_DISPLAY"))) {
         // A mistyped option is told as such, with a display or without one.
@@ -116,7 +135,7 @@ int runWindows(int argc, char** argv)
     keepQtQuiet();
     QApplication application(argc, argv);
     // Qt has taken its own options (-style, -platform, ...) out of argv.
-    const CommandLine line = parseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine line = parseWindowArguments(windowArguments(argc, argv));
     if (line.kind == CommandKind::UsageError)
         return usageError(line.error);
     QApplication::setApplicationName(QStringLiteral("Verdalix"));
@@ -134,10 +153,10 @@ int runWindows(int argc, char** argv)
         // The outputs belong beside the file: work in its folder, as if started there. A
         // folder that cannot be entered leaves the whole name, for the load to report.
         const WorkingFile file = workingFile(line.batch.inputFile);
-        const bool moved = !file.folder.empty() && QDir::setCurrent(QFile::decodeName(file.folder.c_str()));
+        const bool moved = !file.folder.empty() && QDir::setCurrent(fileNameText(file.folder));
         // As if typed: the change handler enables LoadInput.
         auto* name = form1.findChild<QLineEdit*>(QStringLiteral("NameInput"));
-        name->setText(QFile::decodeName((moved ? file.name : line.batch.inputFile).c_str()));
+        name->setText(fileNameText(moved ? file.name : line.batch.inputFile));
     }
     form1.show();
     const int code = QApplication::exec();
@@ -158,10 +177,12 @@ int runWindows(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    useExtendedPrecision();
     turnOutputSignalsIntoErrors();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    prepareStandardStreams();
+    const std::vector<std::string> args = programArguments(argc, argv);
     if (!isCommandLineRun(args))
-        return runWindows(argc, argv);
+        return runWindows(argc, argv, args);
     const int status = runCommandLine(args, argv[0]);
     return closeStandardOutput(std::cerr) ? status : kStatusFailed;
 }

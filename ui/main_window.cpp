@@ -17,6 +17,7 @@
 #include "runtime/file_io.h"
 #include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
+#include "ui/file_names.h"
 #include "ui/form_design.h"
 #include "ui/plot_window.h"
 
@@ -226,14 +227,14 @@ void TForm1::NameInputChange()
 void TForm1::LoadInputClick()
 {
     runGuarded(m_dialogs, [this] {
-        const QByteArray name = QFile::encodeName(m_NameInput->text());
+        const std::string name = fileNameBytes(m_NameInput->text());
         noteFailure([this, &name] {
-            if (!loadInputStep(name.toStdString(), m_values, m_dialogs)) {
+            if (!loadInputStep(name, m_values, m_dialogs)) {
                 panelFailed(m_panel);
                 showPanel();
                 return;
             }
-            m_loadedFile = name.toStdString();
+            m_loadedFile = name;
             m_PreVerifica->setEnabled(true);
             panelLoaded(m_panel, m_values.sectionData, m_NameInput->text().toStdString());
             showPanel();

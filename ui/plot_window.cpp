@@ -126,6 +126,8 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     storeHint(m_DisegnaForm2, "Premi per disegnare il Dominio N-M.");
     m_DisegnaForm2->setAutoDefault(true);  // Enter presses it when it has the focus
     connect(m_DisegnaForm2, &QPushButton::clicked, this, [this] { DisegnaForm2Click(); });
+    // The window opens with the focus on its only control, so Enter or Space draws.
+    m_DisegnaForm2->setFocus();
 
     // The picture's context menu; the button keeps its own.
     m_exportMenu = new ExportMenu(m_dialogs, {}, this);

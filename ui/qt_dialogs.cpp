@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "ui/file_names.h"
+
 namespace verdalix {
 namespace {
 
@@ -92,11 +94,11 @@ void QtDialogs::endProcess(int code) { QCoreApplication::exit(code); }
 std::optional<std::string> QtDialogs::saveFileName(const std::string& caption, const std::string& suggested,
                                                    const std::string& filter)
 {
-    const QString start = QDir::current().absoluteFilePath(QFile::decodeName(suggested.c_str()));
+    const QString start = QDir::current().absoluteFilePath(fileNameText(suggested));
     const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), qt(caption), start, qt(filter));
     if (chosen.isEmpty())
         return std::nullopt;
-    return QFile::encodeName(chosen).toStdString();
+    return fileNameBytes(chosen);
 }
 
 }  // namespace verdalix

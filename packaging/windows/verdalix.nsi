@@ -1,0 +1,45 @@
+; Per-user installer of Verdalix: no administrator rights, a Start-menu entry and an
+; uninstaller that removes the files it installed. scripts/build-windows passes
+; VERSION, STAGE (the folder to install), FILES and REMOVE (lists it generates) and OUT.
+Unicode true
+!include "MUI2.nsh"
+
+Name "Verdalix ${VERSION}"
+OutFile "${OUT}"
+RequestExecutionLevel user
+InstallDir "$LOCALAPPDATA\Programs\Verdalix"
+InstallDirRegKey HKCU "Software\Verdalix" "InstallDir"
+SetCompressor /SOLID lzma
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Verdalix"
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Italian"
+
+Section "Verdalix"
+  SetShellVarContext current
+  !include "${FILES}"
+  WriteUninstaller "$INSTDIR\Disinstalla Verdalix.exe"
+  CreateShortcut "$SMPROGRAMS\Verdalix.lnk" "$INSTDIR\verdalix.exe" "" "$INSTDIR\verdalix.exe" 0
+  WriteRegStr HKCU "Software\Verdalix" "InstallDir" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Verdalix"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Verdalix"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Disinstalla Verdalix.exe"'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  !include "${REMOVE}"
+  Delete "$INSTDIR\Disinstalla Verdalix.exe"
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\Verdalix.lnk"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "Software\Verdalix"
+SectionEnd

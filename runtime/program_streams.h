@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace verdalix {
+
+// Standard input, output and error carry the program's UTF-8 bytes unchanged, as on
+// Linux (no CR LF translation on Windows); a Windows console shows the same text as
+// UTF-16, so that the Italian letters show right in cmd.exe.
+void prepareStandardStreams();
+
+// The program's arguments after its name, as UTF-8 (on Windows from the UTF-16
+// command line, not from the code page's argv).
+std::vector<std::string> programArguments(int argc, char** argv);
+
+}  // namespace verdalix
