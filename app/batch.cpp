@@ -8,17 +8,18 @@
 #include <optional>
 #include <utility>
 
-#include "analysis/exact_domain.h"
 #include "analysis/section_analysis.h"
 #include "app/points_file.h"
 #include "app/workflow.h"
 #include "output/domain_files.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
+#include "output/warning_text.h"
 #include "output/workbook.h"
 #include "runtime/dialogs.h"
 #include "runtime/file_io.h"
 #include "runtime/handler_guard.h"
+#include "runtime/number_text.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
@@ -85,10 +86,10 @@ std::string pointLine(int number, const PointCheck& check, bool exact)
         line += " (" + check.load.label + ")";
     line += ": N = " + fixedThreeDecimals(check.load.N) + " kN, M = " + fixedThreeDecimals(check.load.M) +
             " kN*m, limiti: " + verdictText(check.withinLimits) + ", contorno: " + verdictText(check.outline) +
-            ", utilizzo " + (check.utilisation ? fixedThreeDecimals(*check.utilisation) : std::string("n.d."));
+            ", utilizzo " + valueOrNotDeterminable(check.utilisation, fixedThreeDecimals);
     if (exact && check.exactOutline)
         line += std::string(", contorno esatto: ") + verdictText(*check.exactOutline) + ", utilizzo esatto " +
-                (check.exactUtilisation ? fixedThreeDecimals(*check.exactUtilisation) : std::string("n.d."));
+                valueOrNotDeterminable(check.exactUtilisation, fixedThreeDecimals);
     return line;
 }
 
@@ -150,7 +151,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         const auto warn = [&](WarningKind kind) {
             for (const Warning& warning : analysis.warnings)
                 if (warning.kind == kind)
-                    err << batchWarningText(warning.text, options.inputFile);
+                    err << batchWarningText(warningText(warning), options.inputFile);
         };
         warn(WarningKind::Input);
         preCheckStep(values, analysis, dialogs);

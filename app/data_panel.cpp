@@ -3,6 +3,8 @@
 #include "output/display_text.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
+#include "output/warning_text.h"
+#include "runtime/number_text.h"
 
 namespace verdalix {
 
@@ -20,7 +22,7 @@ void panelChecked(PanelState& state, const SectionAnalysis& analysis)
     state.designPoint = analysis.points.front();
     state.warnings.clear();
     for (const Warning& warning : analysis.warnings)
-        state.warnings.push_back(warning.text);
+        state.warnings.push_back(warningText(warning));
 }
 
 void panelFailed(PanelState& state) { state.laterStepFailed = true; }
@@ -45,12 +47,10 @@ PanelText panelText(const PanelState& state)
         const char* where = check.outline == OutlineVerdict::Inside    ? "punto interno"
                             : check.outline == OutlineVerdict::Outside ? "punto esterno"
                                                                        : "non determinabile";
-        const auto utilisation = [](const std::optional<long double>& value) {
-            return value ? fixedThreeDecimals(*value) : std::string("n.d.");
-        };
-        text.verdict = std::string(kVerdictHeading) + where + ", utilizzo " + utilisation(check.utilisation);
+        text.verdict = std::string(kVerdictHeading) + where + ", utilizzo " +
+                       valueOrNotDeterminable(check.utilisation, fixedThreeDecimals);
         if (check.exactOutline)
-            text.verdict += " (esatto " + utilisation(check.exactUtilisation) + ")";
+            text.verdict += " (esatto " + valueOrNotDeterminable(check.exactUtilisation, fixedThreeDecimals) + ")";
         text.verdictRed = check.outline != OutlineVerdict::Inside ||
                           check.exactOutline.value_or(OutlineVerdict::Inside) != OutlineVerdict::Inside;
         if (state.warnings.empty()) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "output/warning_text.h"
+
 namespace verdalix {
 
 // Every value the domain and the warnings depend on, bit for bit: -0 is not 0 here.
@@ -41,7 +43,7 @@ void ScheduleRowChecker::check(const ScheduleHeader& header, const ScheduleRecor
         for (const Warning& warning : m_analysis.warnings) {
             if (!m_warnings.empty())
                 m_warnings += " | ";
-            m_warnings += warning.text;
+            m_warnings += warningText(warning);
         }
         m_valid = true;
         row.check = std::move(m_analysis.points.front());

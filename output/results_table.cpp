@@ -1,8 +1,8 @@
 #include "output/results_table.h"
 
-#include <charconv>
 #include <cstdint>
 
+#include "runtime/number_text.h"
 #include "runtime/replacing_file.h"
 
 namespace verdalix {
@@ -36,15 +36,6 @@ std::string csvField(std::string_view text)
     return field;
 }
 
-std::string generalNumber(long double value)
-{
-    // to_chars writes as printf does in the C locale, with no locale state to switch.
-    char buffer[64];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
-    return std::string(buffer, result.ptr);
-}
-
 std::string resultsTableText(std::span<const PointCheck> points, bool exact)
 {
     std::string text = kResultsHeader;
@@ -52,7 +43,7 @@ std::string resultsTableText(std::span<const PointCheck> points, bool exact)
         text += kExactResultsColumns;
     text += '\n';
     const auto utilisation = [](const std::optional<long double>& value) {
-        return value ? generalNumber(*value) : std::string("n.d.");
+        return valueOrNotDeterminable(value, generalNumber);
     };
     int number = 0;
     for (const PointCheck& point : points) {

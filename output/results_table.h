@@ -18,9 +18,6 @@ std::string csvField(std::string_view text);
 // The same, appended to out (the schedule writes many rows into one buffer).
 void appendCsvField(std::string& out, std::string_view text);
 
-// printf's "%.10Lg" in the C locale, whatever the user's: 10 significant digits.
-std::string generalNumber(long double value);
-
 // The header and one row a point (numbered from 1): number, label, N, M, the limits,
 // the outline and the utilisation ("n.d." when it has none), and with exact the exact
 // outline's verdict and utilisation; LF after every line.

@@ -11,7 +11,9 @@
 
 #include "output/display_text.h"
 #include "output/number_field.h"
+#include "output/warning_text.h"
 #include "runtime/file_io.h"
+#include "runtime/number_text.h"
 #include "runtime/replacing_file.h"
 #include "runtime/run_error.h"
 
@@ -179,7 +181,7 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
         if (value)
             sheet.number(row, col, *value);
         else
-            sheet.text(row, col, "n.d.");
+            sheet.text(row, col, kNotDeterminableText);
     };
     lxw_row_t row = 1;
     for (const PointCheck& point : r.points) {
@@ -200,7 +202,7 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
     if (r.warnings.empty())
         sheet.text(row, 0, "nessuna");
     for (const Warning& warning : r.warnings)
-        sheet.text(row++, 0, displayText(warning.text));
+        sheet.text(row++, 0, displayText(warningText(warning)));
 }
 
 void writeTo(const CalculationResults& results, const std::string& path)

@@ -1,7 +1,6 @@
 #include "report/report_chart.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -10,6 +9,7 @@
 #include "analysis/outline_check.h"
 #include "output/display_text.h"
 #include "plot/fitted_mapping.h"
+#include "runtime/number_text.h"
 
 namespace verdalix {
 namespace {
@@ -130,14 +130,7 @@ std::string tickLabel(long double value, long double step)
     const int count = step >= 1.0L ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9L));
     if (std::fabs(value) < step / 2.0L)
         value = 0.0L;
-    return decimals(value, count);
-}
-
-std::string decimals(long double value, int count)
-{
-    char buffer[5000];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, count);
-    return std::string(buffer, error == std::errc{} ? end : buffer);
+    return fixedDecimals(value, count);
 }
 
 }  // namespace verdalix

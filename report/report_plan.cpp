@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "analysis/assumption_checks.h"
-#include "analysis/exact_domain.h"
 #include "output/display_text.h"
 #include "output/number_field.h"
+#include "output/warning_text.h"
+#include "runtime/number_text.h"
 
 namespace verdalix {
 namespace {
@@ -67,8 +68,8 @@ void materialBlock(PageLayout& l, const CalculationResults& r)
                  fixedThreeDecimals(d.fcd) + " N/mm2 (0.625 = 1/1.6, alpha_c = " + valueText(s.alpha_c) + ").",
              "Diagramma parabola-rettangolo (0.002 alla fine della parabola, 0.0035 al lembo compresso): risultante "
              "alpha_pr × fcd × b × x con alpha_pr = 17/21 = " +
-                 decimals(constants::alpha_pr, 4) +
-                 ", a profondità beta_pr × x con beta_pr = 99/238 = " + decimals(constants::beta_pr, 4) + ".",
+                 fixedDecimals(constants::alpha_pr, 4) +
+                 ", a profondità beta_pr × x con beta_pr = 99/238 = " + fixedDecimals(constants::beta_pr, 4) + ".",
              "Acciaio: fyd = fyk / 1.15 = " + fixedThreeDecimals(d.fyd) +
                  " N/mm2; Es = 200000 N/mm2; eps_yd = fyd / Es = " + strainText(d.eps_yd) +
                  ". Tensione elastica Es × deformazione, senza limite a fyd.",
@@ -108,7 +109,7 @@ void pointsBlock(PageLayout& l, const CalculationResults& r)
     const bool exact =
         std::any_of(r.points.begin(), r.points.end(), [](const PointCheck& p) { return p.exactOutline.has_value(); });
     const auto factor = [](const std::optional<long double>& value) {
-        return value ? fixedThreeDecimals(*value) : std::string("n.d.");
+        return valueOrNotDeterminable(value, fixedThreeDecimals);
     };
     std::vector<std::vector<std::string>> rows;
     for (const PointCheck& p : r.points) {
@@ -143,7 +144,7 @@ void warningsBlock(PageLayout& l, const CalculationResults& r)
     if (r.warnings.empty())
         l.paragraph("Nessuna avvertenza.", fonts::kBody);
     for (const Warning& warning : r.warnings)
-        l.paragraph("- " + displayText(warning.text), fonts::kBody, 0.0L);
+        l.paragraph("- " + displayText(warningText(warning)), fonts::kBody, 0.0L);
 }
 
 ReportPicture chartBlock(PageLayout& l, const CalculationResults& r)

@@ -10,10 +10,10 @@
 #include <map>
 #include <optional>
 
-#include "analysis/exact_domain.h"
 #include "app/batch.h"
 #include "app/workflow.h"
 #include "output/domain_files.h"
+#include "output/warning_text.h"
 #include "output/workbook.h"
 #include "reference_section.h"
 #include "test_support.h"

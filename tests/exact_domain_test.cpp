@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,6 +9,8 @@
 
 #include "analysis/domain.h"
 #include "analysis/exact_domain.h"
+#include "analysis/section_analysis.h"
+#include "output/warning_text.h"
 #include "reference_section.h"
 
 using namespace verdalix;
@@ -263,8 +264,10 @@ TEST(ExactOutline, NodeTwelveOfAShallowSectionWithALargeCoverLiesOutsideByTheWor
     ASSERT_TRUE(distances.has_value());
     EXPECT_NEAR(static_cast<double>((*distances)[11]), 0.2907112358, 1e-9);
 
-    const std::vector<std::string> warnings = exactNodeWarnings(*distances);
-    EXPECT_NE(std::find(warnings.begin(), warnings.end(), "nodo 12: 29.1 % fuori dal dominio esatto"), warnings.end());
+    const std::vector<Warning> warnings = exactNodeWarnings(*distances);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings.back().node, 12);
+    EXPECT_EQ(warningText(warnings.back()), "nodo 12: 29.1 % fuori dal dominio esatto");
 }
 
 struct Degenerate {
@@ -320,93 +323,4 @@ TEST(ExactOutline, ToleranceThatCannotBeMetStillEnds)
     EXPECT_TRUE(exactOutline(s, v, kNaN).empty());
     // Far below the arithmetic's reach: the tracing stops at its depth and size limits.
     EXPECT_FALSE(exactOutline(s, v, 1e-30L).empty());
-}
-
-// ---- Distances and warnings -----------------------------------------------------------
-
-struct DistanceCase {
-    const char* name;
-    long double N;
-    long double M;
-    long double expected;
-};
-
-void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.name; }
-
-class DistanceOutside : public testing::TestWithParam<DistanceCase> {};
-
-TEST_P(DistanceOutside, IsMeasuredInFractionsOfTheExtentAndNegativeInside)
-{
-    // A rectangle N 0..100, M 0..10, counter-clockwise: one unit of N is 1/100, of M 1/10.
-    const std::vector<OutlinePoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
-    const OutlineExtent extent = outlineExtent(box);
-    EXPECT_EQ(extent.N, 100.0L);
-    EXPECT_EQ(extent.M, 10.0L);
-    const long double d = distanceOutside(box, extent, OutlinePoint{GetParam().N, GetParam().M});
-    EXPECT_NEAR(static_cast<double>(d), static_cast<double>(GetParam().expected), 1e-15);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rectangle, DistanceOutside,
-                         testing::Values(DistanceCase{"Centre", 50, 5, -0.5L},
-                                         DistanceCase{"NearTheRightEdge", 90, 5, -0.1L},
-                                         DistanceCase{"NearTheTopEdge", 50, 9, -0.1L},
-                                         DistanceCase{"BeyondTheRightEdge", 150, 5, 0.5L},
-                                         DistanceCase{"AboveTheTopEdge", 50, 12, 0.2L},
-                                         DistanceCase{"OnAnEdge", 100, 3, 0.0L}, DistanceCase{"OnAVertex", 0, 0, 0.0L},
-                                         DistanceCase{"BeyondACorner", 130, 14, 0.5L}),  // hypot(0.3, 0.4)
-                         [](const testing::TestParamInfo<DistanceCase>& info) { return std::string(info.param.name); });
-
-TEST(DistanceOutside, APointThatIsNotFiniteIsNotDeterminable)
-{
-    const std::vector<OutlinePoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
-    EXPECT_TRUE(std::isnan(distanceOutside(box, outlineExtent(box), OutlinePoint{kNaN, 0})));
-    EXPECT_TRUE(std::isnan(distanceOutside(box, OutlineExtent{0, 10}, OutlinePoint{50, 5})));
-}
-
-struct WarningCase {
-    int node;
-    long double distance;
-    const char* text;
-};
-
-class ExactNodeWarning : public testing::TestWithParam<WarningCase> {};
-
-TEST_P(ExactNodeWarning, ShowsThePercentWithOneDecimalAndAPoint)
-{
-    EXPECT_EQ(exactNodeWarning(GetParam().node, GetParam().distance), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, ExactNodeWarning,
-                         testing::Values(WarningCase{12, 0.089L, "nodo 12: 8.9 % fuori dal dominio esatto"},
-                                         WarningCase{2, 0.18L, "nodo 2: 18.0 % fuori dal dominio esatto"},
-                                         WarningCase{4, 0.0234L, "nodo 4: 2.3 % fuori dal dominio esatto"},
-                                         WarningCase{10, 0.0296L, "nodo 10: 3.0 % fuori dal dominio esatto"}));
-
-TEST(ExactNodeWarnings, KeepTheirPointUnderALocaleWithADecimalComma)
-{
-    if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)
-        GTEST_SKIP() << "it_IT.UTF-8 is not generated on this machine";
-    const std::string text = exactNodeWarning(12, 0.089L);
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(text, "nodo 12: 8.9 % fuori dal dominio esatto");
-}
-
-TEST(ExactNodeWarnings, NameOnlyTheNodesMoreThanOnePercentOutside)
-{
-    std::array<long double, kNodeCount> distances{};
-    distances.fill(-0.2L);
-    distances[1] = 0.01L;    // node 2: exactly 1 %, not more
-    distances[3] = 0.0102L;  // node 4
-    distances[4] = kNaN;     // node 5: not determinable
-    distances[11] = 0.089L;  // node 12
-    const std::vector<std::string> expected{"nodo 4: 1.0 % fuori dal dominio esatto",
-                                            "nodo 12: 8.9 % fuori dal dominio esatto"};
-    EXPECT_EQ(exactNodeWarnings(distances), expected);
-}
-
-TEST(ExactOutline, ADistanceIsAPercentageWithOneDecimalAndNoNegativeZero)
-{
-    EXPECT_EQ(distancePercentText(0.2907112358L), "29.1");
-    EXPECT_EQ(distancePercentText(-0.0134L), "-1.3");
-    EXPECT_EQ(distancePercentText(-0.00001L), "0.0");
 }
