@@ -102,14 +102,14 @@ std::string nodeDistancesLine(const std::array<long double, kNodeCount>& distanc
     return line;
 }
 
-int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng,
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPicture,
              const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport)
 {
     StreamDialogs dialogs(out, err);
     Unit1Values values;
     try {
         // A file written over the input it is read from would be lost without a word.
-        for (const auto& output : {options.resultsFile, options.pngFile, options.reportFile, options.xlsxFile}) {
+        for (const auto& output : {options.resultsFile, options.pictureFile, options.reportFile, options.xlsxFile}) {
             for (const auto& input : {std::optional(options.inputFile), options.pointsFile}) {
                 if (output && input && sameFile(*input, *output))
                     throw RunError("è lo stesso file di input " + *input, *output);
@@ -118,7 +118,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         // Two outputs under one name would leave only the last one, maybe half of each.
         const std::array<std::pair<const char*, const std::optional<std::string>*>, 4> outputs{
             {{"--results", &options.resultsFile},
-             {"--png", &options.pngFile},
+             {"--png", &options.pictureFile},
              {"--report", &options.reportFile},
              {"--xlsx", &options.xlsxFile}}};
         for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -170,10 +170,10 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         exportStep(values, [] {});
         if (options.resultsFile)
             writeResultsTable(*options.resultsFile, analysis.points, options.exact);
-        if (options.pngFile)
-            exportPng(options, analysis.points,
-                      options.exact ? std::span<const OutlinePoint>(analysis.exact.outline)
-                                    : std::span<const OutlinePoint>());
+        if (options.pictureFile)
+            exportPicture(options, analysis.points,
+                          options.exact ? std::span<const OutlinePoint>(analysis.exact.outline)
+                                        : std::span<const OutlinePoint>());
         if (files) {
             const CalculationResults results = calculateResults(options.inputFile, analysis);
             if (options.xlsxFile)

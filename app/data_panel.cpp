@@ -1,9 +1,9 @@
 #include "app/data_panel.h"
 
-#include "output/display_text.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
 #include "output/warning_text.h"
+#include "output/windows1252_text.h"
 #include "runtime/number_text.h"
 
 namespace verdalix {
@@ -35,7 +35,7 @@ PanelText panelText(const PanelState& state)
     const SectionData& s = *state.section;
     const auto n = [](long double value) { return generalNumber(value); };
     if (!s.title.empty())
-        text.dataLines.push_back(displayTitle(s.title));
+        text.dataLines.push_back(windows1252Title(s.title));
     text.dataLines.push_back("b x H = " + n(s.b) + " x " + n(s.H) + " mm, c1/c2 = " + n(s.c1) + "/" + n(s.c2) + " mm");
     text.dataLines.push_back("As1/As2 = " + n(s.As1) + "/" + n(s.As2) + " mm2");
     text.dataLines.push_back("fyk = " + n(s.fyk) + " N/mm2, Rck = " + n(s.Rck) + " N/mm2");

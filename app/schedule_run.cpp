@@ -25,24 +25,24 @@ namespace {
 ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, bool progress)
 {
     for (const std::optional<std::string>& output : {std::optional(options.resultsFile), options.workbookFile}) {
-        if (output && sameFile(options.inputFile, *output))
-            throw RunError("è lo stesso file della tabella " + options.inputFile, *output);
+        if (output && sameFile(options.scheduleFile, *output))
+            throw RunError("è lo stesso file della tabella " + options.scheduleFile, *output);
     }
     if (options.workbookFile && sameFile(options.resultsFile, *options.workbookFile))
         throw RunError("è lo stesso file dei risultati " + options.resultsFile, *options.workbookFile);
 
-    FileReader input(options.inputFile);
+    FileReader input(options.scheduleFile);
     if (!input.isOpen())
-        throw RunError(texts::kFileMissing, options.inputFile);
+        throw RunError(texts::kFileMissing, options.scheduleFile);
     // Errors of the reading itself say only where in the file they are.
     const auto placed = [&options](const RunError& error) {
-        return error.file().empty() ? error.inFile(options.inputFile) : error;
+        return error.file().empty() ? error.inFile(options.scheduleFile) : error;
     };
     std::unique_ptr<ScheduleRows> reader;
     try {
         const auto source = [&input](char* dest, std::size_t capacity) { return input.read(dest, capacity); };
-        if (isSpreadsheetFile(options.inputFile))
-            reader = readSpreadsheetSchedule(options.inputFile, source, options.sheet);
+        if (isSpreadsheetFile(options.scheduleFile))
+            reader = readSpreadsheetSchedule(options.scheduleFile, source, options.sheet);
         else
             reader = std::make_unique<ScheduleReader>(source);
     } catch (const RunError& error) {

@@ -9,9 +9,9 @@
 #include <new>
 #include <string_view>
 
-#include "output/display_text.h"
 #include "output/number_field.h"
 #include "output/warning_text.h"
+#include "output/windows1252_text.h"
 #include "runtime/file_io.h"
 #include "runtime/number_text.h"
 #include "runtime/replacing_file.h"
@@ -127,7 +127,7 @@ private:
 void writeDomainSheet(Sheet& sheet, const CalculationResults& r)
 {
     sheet.width(0, 3, 16);
-    sheet.text(0, 0, "Dominio N-M per il progetto: " + displayTitle(r.section.title), true);
+    sheet.text(0, 0, "Dominio N-M per il progetto: " + windows1252Title(r.section.title), true);
     sheet.headings(2, {"NODO", "Nrd [KN]", "Mrd [KN*m]", "x [mm]"});
     for (int k = 1; k <= kNodeCount; ++k) {
         const DomainNode& node = r.domain.table.node(k);
@@ -185,7 +185,7 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
     };
     lxw_row_t row = 1;
     for (const PointCheck& point : r.points) {
-        sheet.text(row, 0, displayText(point.load.label));
+        sheet.text(row, 0, windows1252Text(point.load.label));
         sheet.number(row, 1, point.load.N);
         sheet.number(row, 2, point.load.M);
         sheet.text(row, 3, verdictText(point.withinLimits));
@@ -202,7 +202,7 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
     if (r.warnings.empty())
         sheet.text(row, 0, "nessuna");
     for (const Warning& warning : r.warnings)
-        sheet.text(row++, 0, displayText(warningText(warning)));
+        sheet.text(row++, 0, windows1252Text(warningText(warning)));
 }
 
 void writeTo(const CalculationResults& results, const std::string& path)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/outline_check.h"
-#include "output/display_text.h"
+#include "output/windows1252_text.h"
 #include "plot/fitted_mapping.h"
 #include "runtime/number_text.h"
 
@@ -103,7 +103,7 @@ ReportPicture drawChart(PageLayout& l, const CalculationResults& r)
         const long double x = X(p.load.N), y = Y(p.load.M);
         l.line(x - 4.0L, y, x + 4.0L, y, 1.0L, colours::kGreen);
         l.line(x, y - 4.0L, x, y + 4.0L, 1.0L, colours::kGreen);
-        l.text(x + 5.0L, y - 3.0L, displayText(p.load.label), fonts::kPoint, colours::kGreen);
+        l.text(x + 5.0L, y - 3.0L, windows1252Text(p.load.label), fonts::kPoint, colours::kGreen);
     }
     l.y = top + height + 3.0L + 2.0L * lineHeight(fonts::kSmall) + 2.0L;
     l.paragraph(std::string("In rosso il contorno dei 12 nodi, in verde i punti verificati") +

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "analysis/assumption_checks.h"
-#include "output/display_text.h"
 #include "output/number_field.h"
 #include "output/warning_text.h"
+#include "output/windows1252_text.h"
 #include "runtime/number_text.h"
 
 namespace verdalix {
@@ -35,8 +35,8 @@ void headingBlock(PageLayout& l, const CalculationResults& r, const ReportHeadin
            fonts::kTitle);
     l.y += lineHeight(fonts::kTitle) + 4.0L;
     l.paragraph("Programma: " + h.program, fonts::kBody);
-    l.paragraph("File di input: " + displayText(r.inputFile), fonts::kBody);
-    l.paragraph("Titolo: " + displayTitle(r.section.title), fonts::kBody);
+    l.paragraph("File di input: " + windows1252Text(r.inputFile), fonts::kBody);
+    l.paragraph("Titolo: " + windows1252Title(r.section.title), fonts::kBody);
     l.paragraph("Data: " + h.date, fonts::kBody);
     l.gap(3.0L);
     l.rule(l.y);
@@ -113,9 +113,9 @@ void pointsBlock(PageLayout& l, const CalculationResults& r)
     };
     std::vector<std::vector<std::string>> rows;
     for (const PointCheck& p : r.points) {
-        std::vector<std::string> row{displayText(p.load.label),    fixedThreeDecimals(p.load.N),
-                                     fixedThreeDecimals(p.load.M), verdictText(p.withinLimits),
-                                     verdictText(p.outline),       factor(p.utilisation)};
+        std::vector<std::string> row{windows1252Text(p.load.label), fixedThreeDecimals(p.load.N),
+                                     fixedThreeDecimals(p.load.M),  verdictText(p.withinLimits),
+                                     verdictText(p.outline),        factor(p.utilisation)};
         if (p.exactOutline) {
             row.emplace_back(verdictText(*p.exactOutline));
             row.push_back(factor(p.exactUtilisation));
@@ -144,7 +144,7 @@ void warningsBlock(PageLayout& l, const CalculationResults& r)
     if (r.warnings.empty())
         l.paragraph("Nessuna avvertenza.", fonts::kBody);
     for (const Warning& warning : r.warnings)
-        l.paragraph("- " + displayText(warningText(warning)), fonts::kBody, 0.0L);
+        l.paragraph("- " + windows1252Text(warningText(warning)), fonts::kBody, 0.0L);
 }
 
 ReportPicture chartBlock(PageLayout& l, const CalculationResults& r)
@@ -167,7 +167,7 @@ ReportPlan planReport(const CalculationResults& results, const ReportHeading& he
     warningsBlock(layout, results);
     plan.picture = chartBlock(layout, results);
     plan.pageCount = layout.page + 1;
-    const std::string file = heading.program + " - " + displayText(results.inputFile);
+    const std::string file = heading.program + " - " + windows1252Text(results.inputFile);
     for (int page = 0; page < plan.pageCount; ++page) {
         layout.page = page;
         layout.text(kReportMargin, kFooterBaseline, file, fonts::kSmall);

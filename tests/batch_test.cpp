@@ -277,7 +277,7 @@ TEST(CommandLine, ParsesTheBatchOptions)
     EXPECT_EQ(line.batch.xlsxFile, "w.xlsx");
     EXPECT_FALSE(line.batch.fit);
     EXPECT_EQ(line.batch.inputFile, "f.txt");
-    EXPECT_EQ(line.batch.pngFile, "p.png");
+    EXPECT_EQ(line.batch.pictureFile, "p.png");
     EXPECT_EQ(line.batch.width, 800);
     EXPECT_EQ(line.batch.height, 600);
     EXPECT_FALSE(isCommandLineRun({}));

@@ -28,7 +28,7 @@ TEST_P(Parse, GivesTheKindTheFilesAndTheError)
     EXPECT_EQ(line.kind, c.kind);
     if (c.kind == CommandKind::Batch) {
         EXPECT_EQ(line.batch.inputFile, c.input);
-        EXPECT_EQ(line.batch.pngFile.value_or(""), c.png);
+        EXPECT_EQ(line.batch.pictureFile.value_or(""), c.png);
     }
     EXPECT_EQ(line.error, c.error);
 }
@@ -151,7 +151,7 @@ TEST(CommandLine, PointsAndResultsNameTheirFilesOnce)
     ASSERT_EQ(line.kind, CommandKind::Batch);
     EXPECT_EQ(line.batch.pointsFile, "p.txt");
     EXPECT_EQ(line.batch.resultsFile, "e.csv");
-    EXPECT_FALSE(line.batch.pngFile.has_value());
+    EXPECT_FALSE(line.batch.pictureFile.has_value());
     EXPECT_FALSE(parseCommandLine({"--batch", "a.txt"}).batch.pointsFile.has_value());
     EXPECT_EQ(parseCommandLine({"--batch", "a", "--points", "p", "--points=q"}).error,
               "l'opzione --points è indicata due volte");

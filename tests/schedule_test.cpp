@@ -297,7 +297,7 @@ TEST(ScheduleCommandLine, ParsesTheScheduleOptionsInAnyOrder)
     EXPECT_TRUE(isCommandLineRun({"--schedule=t.csv"}));
     const CommandLine line = parseCommandLine({"--xlsx=r.xlsx", "--results", "r.csv", "--schedule", "t.csv"});
     ASSERT_EQ(line.kind, CommandKind::Schedule) << line.error;
-    EXPECT_EQ(line.schedule.inputFile, "t.csv");
+    EXPECT_EQ(line.schedule.scheduleFile, "t.csv");
     EXPECT_EQ(line.schedule.resultsFile, "r.csv");
     EXPECT_EQ(line.schedule.workbookFile, "r.xlsx");
     EXPECT_FALSE(parseCommandLine({"--schedule", "t.csv", "--results", "r.csv"}).schedule.workbookFile);
