@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "analysis/section_analysis.h"
+#include "app/input_file.h"
 #include "app/points_file.h"
 #include "app/workflow.h"
 #include "output/domain_files.h"
@@ -29,14 +30,7 @@ class StreamDialogs : public Dialogs {
 public:
     StreamDialogs(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
 
-    // A warning names the file being loaded, if any ("verdalix: FILE: ...").
-    void warning(const std::string& text) override
-    {
-        if (m_file.empty())
-            m_err << text << '\n';
-        else
-            m_err << batchErrorText(text, m_file);
-    }
+    void warning(const std::string& text) override { m_err << text << '\n'; }
     void information(const std::string& text) override { m_out << text << '\n'; }
     void plain(const std::string& text) override { m_out << text << '\n'; }
     DialogAnswer warningAbortIgnore(const std::string& text) override
@@ -51,12 +45,9 @@ public:
     }
     void endProcess(int) override {}
 
-    void setFile(std::string file) { m_file = std::move(file); }
-
 private:
     std::ostream& m_out;
     std::ostream& m_err;
-    std::string m_file;
 };
 
 }  // namespace
@@ -139,10 +130,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         refuseWrittenInput(kExchangeFileName);
         const std::vector<LoadCombination> points =
             options.pointsFile ? readPointsFile(*options.pointsFile) : std::vector<LoadCombination>{};
-        dialogs.setFile(options.inputFile);
-        if (!loadInputStep(options.inputFile, values, dialogs))
-            return kStatusFailed;
-        dialogs.setFile({});
+        inputLoadedStep(readInputFile(options.inputFile), values, dialogs);
         if (csvRequested(values.sectionData))
             refuseWrittenInput(kCsvFileName);
         // The workbook and the report show the exact outline whether or not --exact asks.

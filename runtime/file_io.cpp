@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "runtime/file_writer.h"
 #include "runtime/io_errors.h"
 #include "runtime/run_error.h"
 
@@ -21,17 +22,13 @@ bool clearNonBlocking(int fd)
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-[[noreturn]] void throwFor(int err, IoDirection direction, const std::string& path)
+FileKind kindOf(const struct stat& info)
 {
-    throw RunError(ioErrorMessage(err, direction), path);
-}
-
-// The errno of the failed call is taken before close can change it.
-[[noreturn]] void closeAndThrow(int fd, IoDirection direction, const std::string& path)
-{
-    const int err = errno;
-    ::close(fd);
-    throwFor(err, direction, path);
+    if (S_ISDIR(info.st_mode))
+        return FileKind::Folder;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return FileKind::Device;
+    return FileKind::Other;
 }
 
 }  // namespace
@@ -45,6 +42,10 @@ FileReader::FileReader(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         m_openError = errno;
+        // A folder without the right to read it fails before fstat could tell.
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0)
+            m_refusedKind = kindOf(info);
         return;
     }
     struct stat info {};
@@ -60,6 +61,7 @@ FileReader::FileReader(const std::string& path)
     if (refused != 0) {
         ::close(fd);
         m_openError = refused;
+        m_refusedKind = kindOf(info);
         return;
     }
     m_fd = fd;
@@ -92,24 +94,9 @@ void FileReader::close()
 
 void writeWholeFile(const std::string& path, std::string_view bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        throwFor(errno, IoDirection::Write, path);
-    if (!clearNonBlocking(fd))
-        closeAndThrow(fd, IoDirection::Write, path);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            closeAndThrow(fd, IoDirection::Write, path);
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    // Some file systems report a full disk or quota only at close.
-    if (::close(fd) != 0)
-        throwFor(errno, IoDirection::Write, path);
+    FileWriter file(path);
+    file.write(bytes);
+    file.close();
 }
 
 bool sameFile(const std::string& a, const std::string& b)

@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "test_support.h"
-#include "xlsx_readback.h"
+#include "workbook_reader.h"
 
 using namespace verdalix;
 namespace fs = std::filesystem;
@@ -261,6 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
             "", "risultati.csv"},
         RunCase{"MissingFile", "", "rm travi.csv", kRun, 2,
                 "verdalix: travi.csv: Il file indicato non esiste, controllare e riprovare.\n", "", "risultati.csv"},
+        RunCase{"AFolderIsNoSchedule", "", "rm travi.csv && mkdir travi.csv", kRun, 2,
+                "verdalix: travi.csv: Il file indicato non esiste, controllare e riprovare. (è una cartella)\n", "",
+                "risultati.csv"},
+        RunCase{"ADeviceIsNoSchedule", "", "", "--schedule /dev/zero --results risultati.csv", 2,
+                "verdalix: /dev/zero: Il file indicato non esiste, controllare e riprovare. (è un dispositivo)\n", "",
+                "risultati.csv"},
         RunCase{"QuoteLeftOpen", kHeader + kInside + "\"400;600\n", "", kRun, 2,
                 "verdalix: travi.csv:3: virgolette non chiuse.\n", "", ""},
         RunCase{"ResultsInAMissingFolder", kHeader + kInside, "", "--schedule travi.csv --results manca/r.csv", 2,
