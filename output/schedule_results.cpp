@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "output/csv_field.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
 #include "runtime/number_text.h"

@@ -51,7 +51,7 @@ void sectionDataBlock(PageLayout& l, const CalculationResults& r)
         fonts::kBody);
     l.gap(3.0L);
     std::vector<std::vector<std::string>> rows;
-    for (const auto& value : kInputValues)
+    for (const auto& value : kInputFields)
         rows.push_back({value.name, valueText(r.section.*value.field), value.unit, value.meaning});
     l.table({{0, 45}, {45, 80, true}, {135, 55}, {195, kReportTextWidth - 195}},
             {"Dato", "Valore", "Unità", "Significato"}, rows);

@@ -9,24 +9,13 @@
 #include <limits>
 #include <string>
 
+#include "runtime/ascii_text.h"
+#include "runtime/c_locale.h"
+
 namespace verdalix {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool equalsWord(std::string_view text, std::string_view word)
-{
-    if (text.size() != word.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
 
 bool isDecimalSyntax(std::string_view s)
 {
@@ -108,12 +97,6 @@ std::optional<long double> shortDecimal(std::string_view s)
     return exponent < 0 ? mantissa / kPowers[-exponent] : mantissa * kPowers[exponent];
 }
 
-locale_t cLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 }  // namespace
 
 std::optional<long double> parseNumber(std::string_view text)
@@ -126,9 +109,9 @@ std::optional<long double> parseNumber(std::string_view text)
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    if (equalsWord(body, "inf"))
+    if (equalsIgnoringCase(body, "inf"))
         return negative ? -std::numeric_limits<long double>::infinity() : std::numeric_limits<long double>::infinity();
-    if (equalsWord(body, "nan"))
+    if (equalsIgnoringCase(body, "nan"))
         return std::numeric_limits<long double>::quiet_NaN();
     if (!isDecimalSyntax(body))
         return std::nullopt;
