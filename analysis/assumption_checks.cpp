@@ -1,7 +1,8 @@
 #include "analysis/assumption_checks.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "runtime/number_text.h"
 
 namespace verdalix {
 namespace {
@@ -15,17 +16,7 @@ const char* layerName(Layer layer) { return layer == Layer::Top ? "armatura supe
 
 }  // namespace
 
-std::string strainText(long double strain)
-{
-    // Room for the largest long double written out in full.
-    char buffer[5000];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, strain, std::chars_format::fixed, 5);
-    std::string text(buffer, error == std::errc{} ? end : buffer);
-    // A strain that rounds to zero reads as zero, without a sign.
-    if (text == "-0.00000")
-        text.erase(0, 1);
-    return text;
-}
+std::string strainText(long double strain) { return fixedDecimals(strain, 5); }
 
 LayerFinding judgeLayer(LayerModel model, long double strain, long double eps_yd)
 {

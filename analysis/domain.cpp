@@ -151,7 +151,8 @@ DomainResult ComputeDomain(const SectionData& section)
         result = DomainResult{};
         clearFloatFlags();
         computeInto<true>(section, result);
-        throwOnFloatFlags();  // not reached: the stepwise pass raises the same flags
+        // The stepwise pass throws at the node that raises a flag; none raised after it.
+        throwOnFloatFlags();
     }
     return result;
 }

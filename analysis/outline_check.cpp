@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace verdalix {
 namespace {
 
 enum class Place { Inside, OnOutline, Outside, NotDeterminable };
 
-bool finite(OutlinePoint p) { return std::isfinite(p.N) && std::isfinite(p.M); }
-
-bool allFinite(std::span<const OutlinePoint> outline)
-{
-    return std::all_of(outline.begin(), outline.end(), [](OutlinePoint v) { return finite(v); });
-}
+bool allFinite(std::span<const OutlinePoint> outline) { return std::all_of(outline.begin(), outline.end(), isFinite); }
 
 // (b - a) x (p - a): positive when p lies left of the edge a -> b.
 long double crossOfEdge(OutlinePoint a, OutlinePoint b, OutlinePoint p)
@@ -37,7 +33,7 @@ bool withinBox(OutlinePoint a, OutlinePoint b, OutlinePoint p)
 // test on M counts a vertex on that horizontal once.
 Place locate(OutlinePoint p, std::span<const OutlinePoint> outline)
 {
-    if (!finite(p) || !allFinite(outline))
+    if (!isFinite(p) || !allFinite(outline))
         return Place::NotDeterminable;
     long winding = 0;
     const std::size_t n = outline.size();
@@ -61,6 +57,68 @@ Place locate(OutlinePoint p, std::span<const OutlinePoint> outline)
 }
 
 }  // namespace
+
+bool isFinite(OutlinePoint p) { return std::isfinite(p.N) && std::isfinite(p.M); }
+
+OutlineExtent outlineExtent(std::span<const OutlinePoint> outline)
+{
+    if (outline.empty())
+        return OutlineExtent{};
+    long double minN = outline[0].N, maxN = minN;
+    long double minM = outline[0].M, maxM = minM;
+    for (const OutlinePoint& p : outline) {
+        minN = std::min(minN, p.N);
+        maxN = std::max(maxN, p.N);
+        minM = std::min(minM, p.M);
+        maxM = std::max(maxM, p.M);
+    }
+    return OutlineExtent{maxN - minN, maxM - minM};
+}
+
+bool measurable(OutlineExtent extent)
+{
+    return std::isfinite(extent.N) && std::isfinite(extent.M) && extent.N > 0.0L && extent.M > 0.0L;
+}
+
+long double distanceOutside(std::span<const OutlinePoint> outline, OutlineExtent extent, OutlinePoint point)
+{
+    constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+    if (outline.size() < 3 || !measurable(extent))
+        return kNaN;
+    const Place place = locate(point, outline);
+    if (place == Place::NotDeterminable)
+        return kNaN;
+    if (place == Place::OnOutline)
+        return 0.0L;
+    const long double scaleN = 1.0L / extent.N;
+    const long double scaleM = 1.0L / extent.M;
+    const long double px = point.N * scaleN;
+    const long double py = point.M * scaleM;
+    // The nearest of the vertices and of the feet of perpendiculars inside an edge.
+    long double nearest2 = std::numeric_limits<long double>::infinity();
+    long double ax = outline.back().N * scaleN - px;
+    long double ay = outline.back().M * scaleM - py;
+    for (const OutlinePoint& vertex : outline) {
+        const long double bx = vertex.N * scaleN - px;
+        const long double by = vertex.M * scaleM - py;
+        const long double ex = bx - ax;
+        const long double ey = by - ay;
+        nearest2 = std::min(nearest2, ax * ax + ay * ay);
+        // Seen from the point: a at -w, so the foot lies inside where -a.e is in (0, |e|^2).
+        const long double along = -(ex * ax + ey * ay);
+        if (along > 0.0L) {
+            const long double length2 = ex * ex + ey * ey;
+            if (along < length2) {
+                const long double cross = ex * ay - ey * ax;
+                nearest2 = std::min(nearest2, cross * cross / length2);
+            }
+        }
+        ax = bx;
+        ay = by;
+    }
+    const long double distance = std::sqrt(nearest2);
+    return distance == 0.0L ? 0.0L : (place == Place::Inside ? -distance : distance);
+}
 
 std::array<OutlinePoint, kNodeCount> domainOutline(const DomainTable& table)
 {
@@ -92,7 +150,7 @@ OutlineVerdict checkOutline(OutlinePoint point, const DomainTable& table)
 
 std::optional<long double> utilisationFactor(OutlinePoint point, std::span<const OutlinePoint> outline)
 {
-    if (!finite(point))
+    if (!isFinite(point))
         return std::nullopt;
     const Place origin = locate({0.0L, 0.0L}, outline);
     if (point.N == 0.0L && point.M == 0.0L) {

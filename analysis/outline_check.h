@@ -18,6 +18,20 @@ struct OutlinePoint {
 
 enum class OutlineVerdict { Inside, Outside, NotDeterminable };
 
+bool isFinite(OutlinePoint p);
+
+// The extent of an outline in N [kN] and in M [kN*m]: the domain's size.
+struct OutlineExtent {
+    long double N = 0.0L;
+    long double M = 0.0L;
+};
+
+// Largest minus smallest N and M of the vertices; zero for an empty outline.
+OutlineExtent outlineExtent(std::span<const OutlinePoint> outline);
+
+// True when both sizes are finite and above 0: the extent can scale a distance.
+bool measurable(OutlineExtent extent);
+
 // The closed outline node 1 -> 2 -> ... -> 12 -> 1 of a computed domain.
 std::array<OutlinePoint, kNodeCount> domainOutline(const DomainTable& table);
 
@@ -28,6 +42,12 @@ std::array<OutlinePoint, kNodeCount> domainOutline(const DomainTable& table);
 // O(n), no allocation: the outline may have any number of vertices.
 OutlineVerdict checkOutline(OutlinePoint point, std::span<const OutlinePoint> outline);
 OutlineVerdict checkOutline(OutlinePoint point, const DomainTable& table);
+
+// The point's signed distance outside the outline, each coordinate divided by the
+// extent: positive outside, negative inside, 0 on it (the winding rule of checkOutline).
+// NaN when the point is not finite, the outline has fewer than three vertices or the
+// extent is not measurable.
+long double distanceOutside(std::span<const OutlinePoint> outline, OutlineExtent extent, OutlinePoint point);
 
 // eta = 1 / t*, t* the smallest t > 0 where the ray from the origin O through the point
 // meets the outline: the factor by which loads growing in proportion reach the outline

@@ -1,5 +1,7 @@
 #include "analysis/point_check.h"
 
+#include "runtime/number_text.h"
+
 namespace verdalix {
 
 const char* verdictText(bool inside) { return inside ? "dentro" : "fuori"; }
@@ -14,7 +16,7 @@ const char* verdictText(OutlineVerdict verdict)
     case OutlineVerdict::NotDeterminable:
         break;
     }
-    return "n.d.";
+    return kNotDeterminableText;
 }
 
 }  // namespace verdalix

@@ -6,6 +6,17 @@
 
 namespace verdalix {
 
+std::vector<Warning> exactNodeWarnings(const std::array<long double, kNodeCount>& distances)
+{
+    std::vector<Warning> warnings;
+    for (int node = 1; node <= kNodeCount; ++node) {
+        const long double distance = distances[static_cast<std::size_t>(node - 1)];
+        if (distance > kExactNodeWarningLimit)
+            warnings.push_back({WarningKind::Exact, {}, node, distance});
+    }
+    return warnings;
+}
+
 SectionAnalysis analyseSection(const SectionData& section, std::span<const LoadCombination> further, bool exactAsked)
 {
     SectionAnalysis analysis;
@@ -29,12 +40,12 @@ SectionAnalysis analyseSection(const SectionData& section, std::span<const LoadC
         if (distances) {
             exact.state = ExactState::Determined;
             exact.nodeDistances = *distances;
-            for (std::string& text : exactNodeWarnings(*distances))
-                analysis.warnings.push_back({WarningKind::Exact, std::move(text)});
+            for (Warning& warning : exactNodeWarnings(*distances))
+                analysis.warnings.push_back(std::move(warning));
         } else {
             exact.state = ExactState::NotDeterminable;
             exact.outline.clear();
-            analysis.warnings.push_back({WarningKind::Exact, kExactNotDeterminable});
+            analysis.warnings.push_back({WarningKind::Exact, {}, 0, 0.0L});
         }
     }
 

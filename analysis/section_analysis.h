@@ -30,9 +30,14 @@ struct ExactDomain {
 // Where a warning comes from; batch gives the input's before the pre-check's box.
 enum class WarningKind { Input, Assumption, Exact };
 
+// A warning as the analysis finds it; warningText (output/warning_text.h) words it.
 struct Warning {
     WarningKind kind = WarningKind::Input;
-    std::string text;
+    std::string text;  // Input and Assumption: the line itself
+    // Exact: the node 1..12 further than kExactNodeWarningLimit outside the exact outline
+    // and its distance; node 0 when that outline is not determinable.
+    int node = 0;
+    long double distance = 0.0L;
 
     bool operator==(const Warning&) const = default;
 };
@@ -52,6 +57,10 @@ struct SectionAnalysis {
     // input warnings are there.
     std::optional<RunError> failure;
 };
+
+// The warnings of the nodes further than kExactNodeWarningLimit outside the exact
+// outline, in node order.
+std::vector<Warning> exactNodeWarnings(const std::array<long double, kNodeCount>& distances);
 
 // The domain of section, its outlines, the check of the design point and of further,
 // and every warning. exactAsked: the exact outline too, and every point checked on it.

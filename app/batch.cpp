@@ -8,17 +8,19 @@
 #include <optional>
 #include <utility>
 
-#include "analysis/exact_domain.h"
 #include "analysis/section_analysis.h"
+#include "app/input_file.h"
 #include "app/points_file.h"
 #include "app/workflow.h"
 #include "output/domain_files.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
+#include "output/warning_text.h"
 #include "output/workbook.h"
 #include "runtime/dialogs.h"
 #include "runtime/file_io.h"
 #include "runtime/handler_guard.h"
+#include "runtime/number_text.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
@@ -28,14 +30,7 @@ class StreamDialogs : public Dialogs {
 public:
     StreamDialogs(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
 
-    // A warning names the file being loaded, if any ("verdalix: FILE: ...").
-    void warning(const std::string& text) override
-    {
-        if (m_file.empty())
-            m_err << text << '\n';
-        else
-            m_err << batchErrorText(text, m_file);
-    }
+    void warning(const std::string& text) override { m_err << text << '\n'; }
     void information(const std::string& text) override { m_out << text << '\n'; }
     void plain(const std::string& text) override { m_out << text << '\n'; }
     DialogAnswer warningAbortIgnore(const std::string& text) override
@@ -50,12 +45,9 @@ public:
     }
     void endProcess(int) override {}
 
-    void setFile(std::string file) { m_file = std::move(file); }
-
 private:
     std::ostream& m_out;
     std::ostream& m_err;
-    std::string m_file;
 };
 
 }  // namespace
@@ -85,10 +77,10 @@ std::string pointLine(int number, const PointCheck& check, bool exact)
         line += " (" + check.load.label + ")";
     line += ": N = " + fixedThreeDecimals(check.load.N) + " kN, M = " + fixedThreeDecimals(check.load.M) +
             " kN*m, limiti: " + verdictText(check.withinLimits) + ", contorno: " + verdictText(check.outline) +
-            ", utilizzo " + (check.utilisation ? fixedThreeDecimals(*check.utilisation) : std::string("n.d."));
+            ", utilizzo " + valueOrNotDeterminable(check.utilisation, fixedThreeDecimals);
     if (exact && check.exactOutline)
         line += std::string(", contorno esatto: ") + verdictText(*check.exactOutline) + ", utilizzo esatto " +
-                (check.exactUtilisation ? fixedThreeDecimals(*check.exactUtilisation) : std::string("n.d."));
+                valueOrNotDeterminable(check.exactUtilisation, fixedThreeDecimals);
     return line;
 }
 
@@ -101,14 +93,14 @@ std::string nodeDistancesLine(const std::array<long double, kNodeCount>& distanc
     return line;
 }
 
-int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng,
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPicture,
              const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport)
 {
     StreamDialogs dialogs(out, err);
     Unit1Values values;
     try {
         // A file written over the input it is read from would be lost without a word.
-        for (const auto& output : {options.resultsFile, options.pngFile, options.reportFile, options.xlsxFile}) {
+        for (const auto& output : {options.resultsFile, options.pictureFile, options.reportFile, options.xlsxFile}) {
             for (const auto& input : {std::optional(options.inputFile), options.pointsFile}) {
                 if (output && input && sameFile(*input, *output))
                     throw RunError("è lo stesso file di input " + *input, *output);
@@ -117,7 +109,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         // Two outputs under one name would leave only the last one, maybe half of each.
         const std::array<std::pair<const char*, const std::optional<std::string>*>, 4> outputs{
             {{"--results", &options.resultsFile},
-             {"--png", &options.pngFile},
+             {"--png", &options.pictureFile},
              {"--report", &options.reportFile},
              {"--xlsx", &options.xlsxFile}}};
         for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -138,10 +130,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         refuseWrittenInput(kExchangeFileName);
         const std::vector<LoadCombination> points =
             options.pointsFile ? readPointsFile(*options.pointsFile) : std::vector<LoadCombination>{};
-        dialogs.setFile(options.inputFile);
-        if (!loadInputStep(options.inputFile, values, dialogs))
-            return kStatusFailed;
-        dialogs.setFile({});
+        inputLoadedStep(readInputFile(options.inputFile), values, dialogs);
         if (csvRequested(values.sectionData))
             refuseWrittenInput(kCsvFileName);
         // The workbook and the report show the exact outline whether or not --exact asks.
@@ -150,7 +139,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         const auto warn = [&](WarningKind kind) {
             for (const Warning& warning : analysis.warnings)
                 if (warning.kind == kind)
-                    err << batchWarningText(warning.text, options.inputFile);
+                    err << batchWarningText(warningText(warning), options.inputFile);
         };
         warn(WarningKind::Input);
         preCheckStep(values, analysis, dialogs);
@@ -169,10 +158,10 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
         exportStep(values, [] {});
         if (options.resultsFile)
             writeResultsTable(*options.resultsFile, analysis.points, options.exact);
-        if (options.pngFile)
-            exportPng(options, analysis.points,
-                      options.exact ? std::span<const OutlinePoint>(analysis.exact.outline)
-                                    : std::span<const OutlinePoint>());
+        if (options.pictureFile)
+            exportPicture(options, analysis.points,
+                          options.exact ? std::span<const OutlinePoint>(analysis.exact.outline)
+                                        : std::span<const OutlinePoint>());
         if (files) {
             const CalculationResults results = calculateResults(options.inputFile, analysis);
             if (options.xlsxFile)

@@ -26,9 +26,9 @@ using PictureExport = std::function<void(const BatchOptions&, std::span<const Po
 // leaves nothing written. After the pre-check every point (the design point, then
 // the file's) gets its line on out; the warnings on the input and on the method's
 // assumptions go to err as "verdalix: FILE: attenzione: ...". One analysis of the
-// section gives every line and file: exportPng draws the picture when one is asked
+// section gives every line and file: exportPicture draws the picture when one is asked
 // for, exportReport writes the report from the results that the workbook shows too.
-int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPng,
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPicture,
              const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport = {});
 
 // The standard-output line of point number: "punto 2 (SLU 1): N = -1500.000 kN,

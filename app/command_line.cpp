@@ -20,8 +20,8 @@ struct FileOption {
     std::optional<std::string> BatchOptions::*slot;
 };
 constexpr FileOption kFileOptionTable[] = {
-    {"png", &BatchOptions::pngFile},   {"points", &BatchOptions::pointsFile}, {"results", &BatchOptions::resultsFile},
-    {"xlsx", &BatchOptions::xlsxFile}, {"report", &BatchOptions::reportFile},
+    {"png", &BatchOptions::pictureFile}, {"points", &BatchOptions::pointsFile}, {"results", &BatchOptions::resultsFile},
+    {"xlsx", &BatchOptions::xlsxFile},   {"report", &BatchOptions::reportFile},
 };
 
 bool parseSize(const std::string& text, int& width, int& height)
@@ -227,7 +227,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     if (error.empty() && scheduleFile) {
         if (batch)
             fail("--schedule non va con --batch");
-        else if (line.batch.pngFile || sizeText || line.batch.pointsFile || line.batch.reportFile || line.batch.fit)
+        else if (line.batch.pictureFile || sizeText || line.batch.pointsFile || line.batch.reportFile || line.batch.fit)
             fail("--png, --size, --points, --report e --fit non vanno con --schedule");
         else if (!files.empty())
             fail("un solo file di input, non anche " + files.front());
@@ -251,9 +251,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         fail("un solo file di input, non anche " + files[1]);
     if (error.empty() && sizeText && !parseSize(*sizeText, line.batch.width, line.batch.height))
         fail("--size vuole LARGHEZZAxALTEZZA, per esempio 1920x1080");
-    if (error.empty() && sizeText && !line.batch.pngFile)
+    if (error.empty() && sizeText && !line.batch.pictureFile)
         fail("--size va con --png");
-    if (error.empty() && line.batch.fit && !line.batch.pngFile && !line.batch.reportFile)
+    if (error.empty() && line.batch.fit && !line.batch.pictureFile && !line.batch.reportFile)
         fail("--fit va con --png o --report");
     if (!error.empty()) {
         line.kind = CommandKind::UsageError;

@@ -8,7 +8,7 @@ namespace verdalix {
 
 struct BatchOptions {
     std::string inputFile;
-    std::optional<std::string> pngFile;
+    std::optional<std::string> pictureFile;
     std::optional<std::string> pointsFile;   // further load combinations
     std::optional<std::string> resultsFile;  // the verdict of every point, for scripts
     bool exact = false;                      // check against the exact outline too
@@ -21,7 +21,7 @@ struct BatchOptions {
 
 // A schedule run: every row of a table of sections (CSV, .xlsx, .ods) checked in one process.
 struct ScheduleOptions {
-    std::string inputFile;
+    std::string scheduleFile;
     std::string resultsFile;
     std::optional<std::string> workbookFile;
     bool exact = false;                // the exact outline's verdict and utilisation too

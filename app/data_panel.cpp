@@ -1,8 +1,10 @@
 #include "app/data_panel.h"
 
-#include "output/display_text.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
+#include "output/warning_text.h"
+#include "output/windows1252_text.h"
+#include "runtime/number_text.h"
 
 namespace verdalix {
 
@@ -20,7 +22,7 @@ void panelChecked(PanelState& state, const SectionAnalysis& analysis)
     state.designPoint = analysis.points.front();
     state.warnings.clear();
     for (const Warning& warning : analysis.warnings)
-        state.warnings.push_back(warning.text);
+        state.warnings.push_back(warningText(warning));
 }
 
 void panelFailed(PanelState& state) { state.laterStepFailed = true; }
@@ -33,7 +35,7 @@ PanelText panelText(const PanelState& state)
     const SectionData& s = *state.section;
     const auto n = [](long double value) { return generalNumber(value); };
     if (!s.title.empty())
-        text.dataLines.push_back(displayTitle(s.title));
+        text.dataLines.push_back(windows1252Title(s.title));
     text.dataLines.push_back("b x H = " + n(s.b) + " x " + n(s.H) + " mm, c1/c2 = " + n(s.c1) + "/" + n(s.c2) + " mm");
     text.dataLines.push_back("As1/As2 = " + n(s.As1) + "/" + n(s.As2) + " mm2");
     text.dataLines.push_back("fyk = " + n(s.fyk) + " N/mm2, Rck = " + n(s.Rck) + " N/mm2");
@@ -45,12 +47,10 @@ PanelText panelText(const PanelState& state)
         const char* where = check.outline == OutlineVerdict::Inside    ? "punto interno"
                             : check.outline == OutlineVerdict::Outside ? "punto esterno"
                                                                        : "non determinabile";
-        const auto utilisation = [](const std::optional<long double>& value) {
-            return value ? fixedThreeDecimals(*value) : std::string("n.d.");
-        };
-        text.verdict = std::string(kVerdictHeading) + where + ", utilizzo " + utilisation(check.utilisation);
+        text.verdict = std::string(kVerdictHeading) + where + ", utilizzo " +
+                       valueOrNotDeterminable(check.utilisation, fixedThreeDecimals);
         if (check.exactOutline)
-            text.verdict += " (esatto " + utilisation(check.exactUtilisation) + ")";
+            text.verdict += " (esatto " + valueOrNotDeterminable(check.exactUtilisation, fixedThreeDecimals) + ")";
         text.verdictRed = check.outline != OutlineVerdict::Inside ||
                           check.exactOutline.value_or(OutlineVerdict::Inside) != OutlineVerdict::Inside;
         if (state.warnings.empty()) {

@@ -1,5 +1,6 @@
 #include "app/input_file.h"
 
+#include "app/input_open.h"
 #include "runtime/file_io.h"
 #include "runtime/run_error.h"
 #include "runtime/text_reader.h"
@@ -11,10 +12,8 @@ SectionData parseInputData(TextReader& reader)
     SectionData data;
     data.title = reader.readLinePrefix(kTitleBytes);
     reader.skipLine();
-    for (long double* field :
-         {&data.b, &data.H, &data.c1, &data.c2, &data.As1, &data.As2, &data.fyk, &data.Rck, &data.Nsd, &data.Msd,
-          &data.scaleN, &data.scaleM, &data.eps_cu, &data.eps_su, &data.alpha_c}) {
-        *field = reader.readNumber();
+    for (const NamedValue<SectionData>& field : kInputFields) {
+        data.*field.field = reader.readNumber();
         reader.skipLine();
     }
     data.csvFlag = reader.readLinePrefix(kCsvFlagBytes);
@@ -27,11 +26,11 @@ SectionData parseInputData(std::string_view bytes)
     return parseInputData(reader);
 }
 
-std::optional<SectionData> readInputFile(const std::string& fileName)
+SectionData readInputFile(const std::string& fileName)
 {
     FileReader file(fileName);
     if (!file.isOpen())
-        return std::nullopt;
+        throwUnopenable(file, fileName, texts::kFileMissing);
     try {
         TextReader reader([&file](char* dest, std::size_t capacity) { return file.read(dest, capacity); });
         SectionData data = parseInputData(reader);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +17,10 @@ SectionData parseInputData(std::string_view bytes);
 // The same from a stream; nothing after line 17 is read.
 SectionData parseInputData(TextReader& reader);
 
-// Reads and parses the file named exactly as given, up to its line 17. Empty when the
-// file cannot be opened (missing, a folder, a device, no access, a name the file
-// system rejects). A RunError names the file and, for a number, its line.
-std::optional<SectionData> readInputFile(const std::string& fileName);
+// Reads and parses the file named exactly as given, up to its line 17. A file that
+// cannot be opened (missing, a folder, a device, no access, a name the file system
+// rejects) throws UnopenableInput (app/input_open.h). A RunError names the file and,
+// for a number, its line.
+SectionData readInputFile(const std::string& fileName);
 
 }  // namespace verdalix

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/input_open.h"
 #include "runtime/file_io.h"
 #include "runtime/io_errors.h"
 #include "runtime/number_syntax.h"
@@ -13,13 +14,14 @@
 namespace verdalix {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// Numbers and labels on a points line are parted by spaces and tabs only.
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isSpaceOrTab(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isSpaceOrTab(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -49,7 +51,7 @@ std::optional<long double> spreadsheetField(std::string_view text, const char* c
 std::optional<std::string> labelField(std::string_view rest)
 {
     std::size_t i = 0;
-    while (i < rest.size() && isBlank(rest[i]))
+    while (i < rest.size() && isSpaceOrTab(rest[i]))
         ++i;
     std::string label;
     if (i < rest.size() && rest[i] == '"') {
@@ -67,7 +69,7 @@ std::optional<std::string> labelField(std::string_view rest)
             }
             label += rest[i];
         }
-        while (i < rest.size() && isBlank(rest[i]))
+        while (i < rest.size() && isSpaceOrTab(rest[i]))
             ++i;
         if (i < rest.size() && rest[i] != ';')
             return std::nullopt;
@@ -77,7 +79,7 @@ std::optional<std::string> labelField(std::string_view rest)
         i = end;
     }
     for (; i < rest.size(); ++i) {
-        if (rest[i] != ';' && !isBlank(rest[i]))
+        if (rest[i] != ';' && !isSpaceOrTab(rest[i]))
             return std::nullopt;
     }
     return label;
@@ -86,10 +88,10 @@ std::optional<std::string> labelField(std::string_view rest)
 std::optional<LoadCombination> parsePointLine(std::string_view text, int line)
 {
     std::size_t firstEnd = 0;
-    while (firstEnd < text.size() && !isBlank(text[firstEnd]) && text[firstEnd] != ';')
+    while (firstEnd < text.size() && !isSpaceOrTab(text[firstEnd]) && text[firstEnd] != ';')
         ++firstEnd;
     std::size_t next = firstEnd;
-    while (next < text.size() && isBlank(text[next]))
+    while (next < text.size() && isSpaceOrTab(text[next]))
         ++next;
 
     std::optional<long double> N;
@@ -107,7 +109,7 @@ std::optional<LoadCombination> parsePointLine(std::string_view text, int line)
         }
     } else {
         std::size_t secondEnd = next;
-        while (secondEnd < text.size() && !isBlank(text[secondEnd]))
+        while (secondEnd < text.size() && !isSpaceOrTab(text[secondEnd]))
             ++secondEnd;
         N = blankSeparatedNumber(text.substr(0, firstEnd));
         M = blankSeparatedNumber(text.substr(next, secondEnd - next));
@@ -174,7 +176,7 @@ std::vector<LoadCombination> readPointsFile(const std::string& fileName)
 {
     FileReader file(fileName);
     if (!file.isOpen())
-        throw RunError(ioErrorMessage(file.openError(), IoDirection::Read), fileName);
+        throwUnopenable(file, fileName, ioErrorMessage(file.openError(), IoDirection::Read));
     try {
         TextReader reader([&file](char* dest, std::size_t capacity) { return file.read(dest, capacity); });
         std::vector<LoadCombination> points = parsePointsData(reader);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/ascii_text.h"
 #include "runtime/number_syntax.h"
 #include "runtime/run_error.h"
 #include "runtime/spreadsheet_number.h"
@@ -12,34 +13,22 @@ namespace {
 constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
 constexpr int kEnd = -1;
 
-constexpr std::array<const char*, kScheduleColumnCount> kColumnNames{
-    "title", "b", "H", "c1", "c2", "As1", "As2", "fyk", "Rck", "Nsd", "Msd", "eps_cu", "eps_su", "alpha_c"};
+// "title", then the input file's names of the values a schedule gives (all but the
+// drawing's scales), in the order of ScheduleColumn.
+constexpr std::array<const char*, kScheduleColumnCount> kColumnNames = [] {
+    std::array<const char*, kScheduleColumnCount> names{"title"};
+    std::size_t column = 1;
+    for (const NamedValue<SectionData>& value : kInputFields) {
+        if (value.field != &SectionData::scaleN && value.field != &SectionData::scaleM)
+            names[column++] = value.name;
+    }
+    return names;
+}();
 
 bool isOptional(ScheduleColumn column)
 {
     return column == ScheduleColumn::title || column == ScheduleColumn::eps_cu || column == ScheduleColumn::eps_su ||
            column == ScheduleColumn::alpha_c;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
-        text.remove_suffix(1);
-    return text;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // A header field split into the column's name and the unit written after it in
@@ -53,7 +42,7 @@ struct HeaderName {
 
 HeaderName splitHeaderName(std::string_view field, std::size_t index)
 {
-    HeaderName header{trimmed(field), trimmed(field), std::nullopt, index};
+    HeaderName header{trimBlanks(field), trimBlanks(field), std::nullopt, index};
     const std::string_view whole = header.whole;
     if (whole.empty())
         return header;
@@ -62,8 +51,8 @@ HeaderName splitHeaderName(std::string_view field, std::size_t index)
     const std::size_t at = open != '\0' ? whole.rfind(open) : std::string_view::npos;
     if (at == std::string_view::npos || at == 0)
         return header;
-    header.name = trimmed(whole.substr(0, at));
-    header.unit = trimmed(whole.substr(at + 1, whole.size() - at - 2));
+    header.name = trimBlanks(whole.substr(0, at));
+    header.unit = trimBlanks(whole.substr(at + 1, whole.size() - at - 2));
     return header;
 }
 
@@ -123,40 +112,22 @@ constexpr std::array<ColumnAlias, 5> kColumnAliases{{
     {ScheduleColumn::Msd, "Med"},
 }};
 
-long double SectionData::*numberField(ScheduleColumn column)
-{
-    switch (column) {
-    case ScheduleColumn::b:
-        return &SectionData::b;
-    case ScheduleColumn::H:
-        return &SectionData::H;
-    case ScheduleColumn::c1:
-        return &SectionData::c1;
-    case ScheduleColumn::c2:
-        return &SectionData::c2;
-    case ScheduleColumn::As1:
-        return &SectionData::As1;
-    case ScheduleColumn::As2:
-        return &SectionData::As2;
-    case ScheduleColumn::fyk:
-        return &SectionData::fyk;
-    case ScheduleColumn::Rck:
-        return &SectionData::Rck;
-    case ScheduleColumn::Nsd:
-        return &SectionData::Nsd;
-    case ScheduleColumn::Msd:
-        return &SectionData::Msd;
-    case ScheduleColumn::eps_cu:
-        return &SectionData::eps_cu;
-    case ScheduleColumn::eps_su:
-        return &SectionData::eps_su;
-    case ScheduleColumn::alpha_c:
-        return &SectionData::alpha_c;
-    case ScheduleColumn::title:
-        break;
+// The field of each column but the title, in the order of ScheduleColumn.
+constexpr std::array<long double SectionData::*, kScheduleColumnCount> kColumnFields = [] {
+    std::array<long double SectionData::*, kScheduleColumnCount> fields{};
+    std::size_t column = 1;
+    for (const NamedValue<SectionData>& value : kInputFields) {
+        if (value.field != &SectionData::scaleN && value.field != &SectionData::scaleM)
+            fields[column++] = value.field;
     }
-    return nullptr;
-}
+    return fields;
+}();
+
+static_assert(kColumnFields[static_cast<std::size_t>(ScheduleColumn::Msd)] == &SectionData::Msd &&
+              kColumnFields[static_cast<std::size_t>(ScheduleColumn::eps_cu)] == &SectionData::eps_cu &&
+              kColumnFields[kScheduleColumnCount - 1] == &SectionData::alpha_c);
+
+long double SectionData::*numberField(ScheduleColumn column) { return kColumnFields[static_cast<std::size_t>(column)]; }
 
 // Why a typed cell that holds no number cannot be read as one.
 std::string typedCellError(CellType type, std::string_view text)
@@ -483,18 +454,18 @@ std::string readScheduleSection(const ScheduleHeader& header, const ScheduleReco
                 continue;
             }
             return "riga " + std::to_string(record.line) + ", colonna " + spreadsheetColumnName(i) + " (" +
-                   std::string(trimmed(header.names[i])) + "): " + typedCellError(record.typed[i].type, cell);
+                   std::string(trimBlanks(header.names[i])) + "): " + typedCellError(record.typed[i].type, cell);
         }
-        if (isOptional(column) && trimmed(cell).empty())
+        if (isOptional(column) && trimBlanks(cell).empty())
             continue;
         const std::string place = "riga " + std::to_string(record.line) + ", colonna " + spreadsheetColumnName(i) +
-                                  " (" + std::string(trimmed(header.names[i])) + "): ";
+                                  " (" + std::string(trimBlanks(header.names[i])) + "): ";
         const SpreadsheetNumber number = readSpreadsheetNumber(cell);
         if (number.kind == SpreadsheetNumber::Kind::Ambiguous)
             return place + ambiguousNumberText(cell, number);
         if (number.kind != SpreadsheetNumber::Kind::Number)
-            return place + (trimmed(cell).empty() ? std::string("cella vuota")
-                                                  : "\"" + std::string(trimmed(cell)) + "\" non è un numero");
+            return place + (trimBlanks(cell).empty() ? std::string("cella vuota")
+                                                     : "\"" + std::string(trimBlanks(cell)) + "\" non è un numero");
         section.*numberField(column) = number.value;
     }
     return {};

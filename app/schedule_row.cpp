@@ -1,13 +1,14 @@
 #include "app/schedule_row.h"
 
-#include <cstring>
+#include "output/warning_text.h"
+#include "runtime/extended_bits.h"
 
 namespace verdalix {
 
 // Every value the domain and the warnings depend on, bit for bit: -0 is not 0 here.
 bool ScheduleRowChecker::sameSection(const SectionData& s) const
 {
-    const auto same = [](long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; };
+    const auto same = sameBits;
     const SectionData& m = m_analysis.section;
     return m_valid && same(s.b, m.b) && same(s.H, m.H) && same(s.c1, m.c1) && same(s.c2, m.c2) && same(s.As1, m.As1) &&
            same(s.As2, m.As2) && same(s.fyk, m.fyk) && same(s.Rck, m.Rck) && same(s.eps_cu, m.eps_cu) &&
@@ -41,7 +42,7 @@ void ScheduleRowChecker::check(const ScheduleHeader& header, const ScheduleRecor
         for (const Warning& warning : m_analysis.warnings) {
             if (!m_warnings.empty())
                 m_warnings += " | ";
-            m_warnings += warning.text;
+            m_warnings += warningText(warning);
         }
         m_valid = true;
         row.check = std::move(m_analysis.points.front());

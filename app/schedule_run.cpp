@@ -10,9 +10,7 @@
 
 #include "app/batch.h"
 #include "app/exit_status.h"
-#include "app/schedule_reader.h"
-#include "app/spreadsheet_schedule.h"
-#include "app/workflow.h"
+#include "app/schedule_file.h"
 #include "output/schedule_results.h"
 #include "output/schedule_workbook.h"
 #include "runtime/file_io.h"
@@ -25,30 +23,14 @@ namespace {
 ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, bool progress)
 {
     for (const std::optional<std::string>& output : {std::optional(options.resultsFile), options.workbookFile}) {
-        if (output && sameFile(options.inputFile, *output))
-            throw RunError("è lo stesso file della tabella " + options.inputFile, *output);
+        if (output && sameFile(options.scheduleFile, *output))
+            throw RunError("è lo stesso file della tabella " + options.scheduleFile, *output);
     }
     if (options.workbookFile && sameFile(options.resultsFile, *options.workbookFile))
         throw RunError("è lo stesso file dei risultati " + options.resultsFile, *options.workbookFile);
 
-    FileReader input(options.inputFile);
-    if (!input.isOpen())
-        throw RunError(texts::kFileMissing, options.inputFile);
-    // Errors of the reading itself say only where in the file they are.
-    const auto placed = [&options](const RunError& error) {
-        return error.file().empty() ? error.inFile(options.inputFile) : error;
-    };
-    std::unique_ptr<ScheduleRows> reader;
-    try {
-        const auto source = [&input](char* dest, std::size_t capacity) { return input.read(dest, capacity); };
-        if (isSpreadsheetFile(options.inputFile))
-            reader = readSpreadsheetSchedule(options.inputFile, source, options.sheet);
-        else
-            reader = std::make_unique<ScheduleReader>(source);
-    } catch (const RunError& error) {
-        throw placed(error);
-    }
-    const ScheduleHeader& header = reader->header();
+    ScheduleFile reader(options.scheduleFile, options.sheet);
+    const ScheduleHeader& header = reader.header();
 
     FileWriter results(options.resultsFile);
     results.write(scheduleResultsHeader(header.names, options.exact));
@@ -63,13 +45,7 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
     ProgressLine progressLine(err, progress);
     ScheduleStreams streams{
         header,
-        [&reader, &placed](ScheduleRecord& record) {
-            try {
-                return reader->next(record);
-            } catch (const RunError& error) {
-                throw placed(error);
-            }
-        },
+        [&reader](ScheduleRecord& record) { return reader.next(record); },
         [&results](std::string_view text) { results.write(text); },
         {},
     };
@@ -80,11 +56,7 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
     results.close();
     if (workbook)
         workbook->close();
-    try {
-        input.close();
-    } catch (const RunError& error) {
-        throw placed(error);
-    }
+    reader.close();
     return total;
 }
 

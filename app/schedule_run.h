@@ -14,7 +14,7 @@ std::string scheduleSummary(const ScheduleCounts& counts);
 // 0 every row inside, 1 any row outside or n.d., 2 any failed row.
 int scheduleStatus(const ScheduleCounts& counts);
 
-// Checks every row of options.inputFile, writes the results file (and the workbook when
+// Checks every row of options.scheduleFile, writes the results file (and the workbook when
 // asked for) and the summary line to err. A failure of the run (a file that cannot be
 // read or written, a missing column, an unclosed quote) goes to err as
 // "verdalix: FILE:LINE: message." and gives status 2. With progress, a line on err

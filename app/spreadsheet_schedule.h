@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/schedule_reader.h"
+#include "runtime/ascii_text.h"
 
 namespace verdalix {
 
@@ -17,14 +18,7 @@ inline constexpr const char* kSpreadsheetsUnavailable =
 inline bool isSpreadsheetFile(std::string_view path)
 {
     const auto endsWith = [path](std::string_view suffix) {
-        if (path.size() < suffix.size())
-            return false;
-        for (std::size_t i = 0; i < suffix.size(); ++i) {
-            const char c = path[path.size() - suffix.size() + i];
-            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != suffix[i])
-                return false;
-        }
-        return true;
+        return path.size() >= suffix.size() && equalsIgnoringCase(path.substr(path.size() - suffix.size()), suffix);
     };
     return endsWith(".xlsx") || endsWith(".ods");
 }

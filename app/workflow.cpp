@@ -8,15 +8,22 @@ namespace verdalix {
 
 bool loadInputStep(const std::string& fileName, Unit1Values& values, Dialogs& dialogs)
 {
-    std::optional<SectionData> loaded = readInputFile(fileName);
-    if (!loaded) {
+    SectionData loaded;
+    try {
+        loaded = readInputFile(fileName);
+    } catch (const UnopenableInput&) {
         dialogs.warning(texts::kFileMissing);
         return false;
     }
-    values.sectionData = std::move(*loaded);
+    inputLoadedStep(std::move(loaded), values, dialogs);
+    return true;
+}
+
+void inputLoadedStep(SectionData section, Unit1Values& values, Dialogs& dialogs)
+{
+    values.sectionData = std::move(section);
     dialogs.plain(texts::kFileRead);
     dialogs.information(csvRequested(values.sectionData) ? texts::kCsvWillBeWritten : texts::kCsvWillNotBeWritten);
-    return true;
 }
 
 bool preCheckStep(Unit1Values& values, const SectionAnalysis& analysis, Dialogs& dialogs,

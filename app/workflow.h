@@ -6,6 +6,7 @@
 #include "analysis/domain.h"
 #include "analysis/section_analysis.h"
 #include "analysis/section_data.h"
+#include "app/input_open.h"
 #include "runtime/dialogs.h"
 
 namespace verdalix {
@@ -19,7 +20,6 @@ struct Unit1Values {
 };
 
 namespace texts {
-inline constexpr const char* kFileMissing = "Il file indicato non esiste, controllare e riprovare.";
 inline constexpr const char* kFileRead = "File di input letto correttamente";
 inline constexpr const char* kCsvWillBeWritten = "Verrà generato il file di Excel (*.CSV).";
 inline constexpr const char* kCsvWillNotBeWritten = "Non verrà generato il file di Excel (*.CSV).";
@@ -32,8 +32,12 @@ inline constexpr const char* kProgramStops = "Il programma verrà arrestato.";
 }  // namespace texts
 
 // Step 1. Reads the named file into a fresh record and replaces sectionData only when
-// the whole file was read; returns true then. Read errors throw RunError.
+// the whole file was read; returns true then. A file that does not open shows the
+// warning box kFileMissing and gives false; read errors throw RunError.
 bool loadInputStep(const std::string& fileName, Unit1Values& values, Dialogs& dialogs);
+
+// The end of step 1 for a section read: stores it and tells the user.
+void inputLoadedStep(SectionData section, Unit1Values& values, Dialogs& dialogs);
 
 // Step 2. Takes the domain and the design point's limits from analysis, the analysis
 // of values.sectionData: throws its failure, the values staying as they were, or

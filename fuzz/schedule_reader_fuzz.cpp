@@ -13,6 +13,8 @@
 
 #include "app/schedule_reader.h"
 #include "fuzz_support.h"
+#include "runtime/c_locale.h"
+#include "runtime/extended_bits.h"
 #include "runtime/number_syntax.h"
 
 namespace {
@@ -72,10 +74,9 @@ void checkNumber(std::string_view text)
     const std::optional<long double> value = parseNumber(text);
     if (!value || text.find_first_of("iInN") != std::string_view::npos)
         return;
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     const std::string copy(text);
-    const long double expected = strtold_l(copy.c_str(), nullptr, c);
-    if (std::memcmp(&*value, &expected, 10) != 0)
+    const long double expected = strtold_l(copy.c_str(), nullptr, cLocale());
+    if (!sameBits(*value, expected))
         std::abort();
 }
 

@@ -9,34 +9,6 @@
 
 namespace verdalix {
 
-// One value of the input file or of the design values, as a table row shows it.
-template <typename Record>
-struct NamedValue {
-    const char* name;
-    const char* unit;  // "-" for a pure number
-    const char* meaning;
-    long double Record::*field;
-};
-
-// Lines 2 to 16 of the input file, in file order.
-inline constexpr std::array<NamedValue<SectionData>, 15> kInputValues{{
-    {"b", "mm", "larghezza della sezione", &SectionData::b},
-    {"H", "mm", "altezza della sezione", &SectionData::H},
-    {"c1", "mm", "distanza del baricentro dell'armatura superiore dal lembo superiore", &SectionData::c1},
-    {"c2", "mm", "distanza del baricentro dell'armatura inferiore dal lembo inferiore", &SectionData::c2},
-    {"As1", "mm2", "area dell'armatura superiore", &SectionData::As1},
-    {"As2", "mm2", "area dell'armatura inferiore", &SectionData::As2},
-    {"fyk", "N/mm2", "tensione caratteristica di snervamento dell'acciaio", &SectionData::fyk},
-    {"Rck", "N/mm2", "resistenza cubica caratteristica del calcestruzzo", &SectionData::Rck},
-    {"Nsd", "kN", "sforzo normale di progetto, trazione positiva", &SectionData::Nsd},
-    {"Msd", "kN*m", "momento flettente di progetto, positivo con il lembo inferiore teso", &SectionData::Msd},
-    {"scaleN", "kN/pixel", "scala del disegno dello sforzo normale", &SectionData::scaleN},
-    {"scaleM", "kN*m/pixel", "scala del disegno del momento", &SectionData::scaleM},
-    {"eps_cu", "-", "deformazione ultima del calcestruzzo (negativa)", &SectionData::eps_cu},
-    {"eps_su", "-", "deformazione ultima dell'acciaio (positiva)", &SectionData::eps_su},
-    {"alpha_c", "-", "coefficiente riduttivo della resistenza del calcestruzzo", &SectionData::alpha_c},
-}};
-
 inline constexpr std::array<NamedValue<DesignValues>, 4> kDesignValues{{
     {"fcd", "N/mm2", "resistenza di progetto del calcestruzzo, 0.83 Rck alpha_c 0.625", &DesignValues::fcd},
     {"fyd", "N/mm2", "tensione di snervamento di progetto dell'acciaio, fyk / 1.15", &DesignValues::fyd},

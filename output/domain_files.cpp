@@ -1,5 +1,6 @@
 #include "output/domain_files.h"
 
+#include "output/csv_field.h"
 #include "output/number_field.h"
 #include "runtime/file_io.h"
 
@@ -15,17 +16,8 @@ std::string domainCsvText(const std::string& title, const DomainTable& table)
     const std::string heading = "Dominio N-M per il progetto: " + title;
     // A spreadsheet would split the heading at a ";" and run what follows as a
     // formula: such a heading is written as one quoted field.
-    if (heading.find_first_of(";\"") == std::string::npos) {
-        text += heading;
-    } else {
-        text += '"';
-        for (const char c : heading) {
-            if (c == '"')
-                text += '"';
-            text += c;
-        }
-        text += '"';
-    }
+    // The title is one line, so only ";" and '"' can make it quoted.
+    appendCsvField(text, heading);
     text += kLineEnd;
     text += kLineEnd;
     text += "NODO;Nrd [KN];Mrd [KN*m]";

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/extended_bits.h"
+
 namespace verdalix {
 namespace {
 
@@ -45,13 +47,10 @@ char* digitsBefore(Uint128 value, char* last)
 
 void appendFixedThreeDecimals(std::string& out, long double value)
 {
-    // The x87 extended format: a 64-bit mantissa with its leading bit, then the sign and
-    // a 15-bit exponent biased by 16383 (subnormals: exponent field 0, read as 1).
-    static_assert(std::numeric_limits<long double>::digits == 64);
-    std::uint64_t mantissa = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&mantissa, &value, sizeof mantissa);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof mantissa, sizeof signAndExponent);
+    // A subnormal's exponent field 0 is read as 1.
+    const ExtendedBits bits = extendedBits(value);
+    std::uint64_t mantissa = bits.mantissa;
+    const std::uint16_t signAndExponent = bits.signAndExponent;
     const int field = signAndExponent & 0x7FFF;
     const bool negative = (signAndExponent & 0x8000) != 0;
     if (field == 0x7FFF) {

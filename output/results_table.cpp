@@ -1,49 +1,10 @@
 #include "output/results_table.h"
 
-#include <charconv>
-#include <cstdint>
-
+#include "output/csv_field.h"
+#include "runtime/number_text.h"
 #include "runtime/replacing_file.h"
 
 namespace verdalix {
-
-void appendCsvField(std::string& out, std::string_view field)
-{
-    // One bit a byte below 64 for LF, CR, '"' and ';'.
-    constexpr std::uint64_t kSpecial = (1ull << '\n') | (1ull << '\r') | (1ull << '"') | (1ull << ';');
-    bool plain = true;
-    for (const char c : field) {
-        const auto byte = static_cast<unsigned char>(c);
-        plain = plain && (byte >= 64 || ((kSpecial >> byte) & 1) == 0);
-    }
-    if (plain) {
-        out.append(field);
-        return;
-    }
-    out.push_back('"');
-    for (const char c : field) {
-        if (c == '"')
-            out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-}
-
-std::string csvField(std::string_view text)
-{
-    std::string field;
-    appendCsvField(field, text);
-    return field;
-}
-
-std::string generalNumber(long double value)
-{
-    // to_chars writes as printf does in the C locale, with no locale state to switch.
-    char buffer[64];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
-    return std::string(buffer, result.ptr);
-}
 
 std::string resultsTableText(std::span<const PointCheck> points, bool exact)
 {
@@ -52,7 +13,7 @@ std::string resultsTableText(std::span<const PointCheck> points, bool exact)
         text += kExactResultsColumns;
     text += '\n';
     const auto utilisation = [](const std::optional<long double>& value) {
-        return value ? generalNumber(*value) : std::string("n.d.");
+        return valueOrNotDeterminable(value, generalNumber);
     };
     int number = 0;
     for (const PointCheck& point : points) {

@@ -12,15 +12,6 @@ inline constexpr const char* kResultsHeader = "PUNTO;ETICHETTA;N [KN];M [KN*m];L
 // Follows UTILIZZO when the points were checked against the exact outline too.
 inline constexpr const char* kExactResultsColumns = ";CONTORNO ESATTO;UTILIZZO ESATTO";
 
-// One field of a ';'-separated file as a spreadsheet reads it: the text as it is, or,
-// when it holds ';', '"' or a line end, quoted with every '"' doubled.
-std::string csvField(std::string_view text);
-// The same, appended to out (the schedule writes many rows into one buffer).
-void appendCsvField(std::string& out, std::string_view text);
-
-// printf's "%.10Lg" in the C locale, whatever the user's: 10 significant digits.
-std::string generalNumber(long double value);
-
 // The header and one row a point (numbered from 1): number, label, N, M, the limits,
 // the outline and the utilisation ("n.d." when it has none), and with exact the exact
 // outline's verdict and utilisation; LF after every line.

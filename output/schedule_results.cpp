@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "output/csv_field.h"
 #include "output/number_field.h"
 #include "output/results_table.h"
+#include "runtime/number_text.h"
 
 namespace verdalix {
 namespace {
-
-const char* const kNotDeterminable = "n.d.";
 
 // The result columns of a row, counted once from their names.
 std::size_t resultColumnCount(bool exact)
@@ -82,12 +82,12 @@ void appendScheduleResultsLine(std::string& out, std::size_t inputColumns, std::
     out.push_back(';');
     out += verdictText(check.outline);
     out.push_back(';');
-    out += check.utilisation ? generalNumber(*check.utilisation) : kNotDeterminable;
+    out += valueOrNotDeterminable(check.utilisation, generalNumber);
     if (row.exactChecked) {
         out.push_back(';');
         out += verdictText(check.exactOutline.value_or(OutlineVerdict::NotDeterminable));
         out.push_back(';');
-        out += check.exactUtilisation ? generalNumber(*check.exactUtilisation) : kNotDeterminable;
+        out += valueOrNotDeterminable(check.exactUtilisation, generalNumber);
     }
     out += row.nodesText;
     out.push_back(';');
@@ -115,12 +115,12 @@ void scheduleWorkbookCells(std::span<const std::string> fields, std::span<const 
     cells.push_back(WorkbookCell::textCell(verdictText(check.withinLimits)));
     cells.push_back(WorkbookCell::textCell(verdictText(check.outline)));
     cells.push_back(check.utilisation ? WorkbookCell::numberCell(static_cast<double>(*check.utilisation))
-                                      : WorkbookCell::textCell(kNotDeterminable));
+                                      : WorkbookCell::textCell(kNotDeterminableText));
     if (row.exactChecked) {
         cells.push_back(
             WorkbookCell::textCell(verdictText(check.exactOutline.value_or(OutlineVerdict::NotDeterminable))));
         cells.push_back(check.exactUtilisation ? WorkbookCell::numberCell(static_cast<double>(*check.exactUtilisation))
-                                               : WorkbookCell::textCell(kNotDeterminable));
+                                               : WorkbookCell::textCell(kNotDeterminableText));
     }
     for (const OutlinePoint& node : row.nodes) {
         cells.push_back(WorkbookCell::numberCell(static_cast<double>(node.N), WorkbookCell::Kind::ThreeDecimals));

@@ -1,34 +1,16 @@
 #include "output/schedule_workbook.h"
 
-#include <locale.h>
 #include <xlsxwriter.h>
 
 #include <cmath>
 
+#include "output/workbook.h"
+#include "runtime/c_locale.h"
 #include "runtime/file_writer.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
 namespace {
-
-// libxlsxwriter writes numbers with printf, which takes the decimal point of the
-// thread's locale: every call into it runs under the C locale.
-class CLocaleScope {
-public:
-    CLocaleScope() : m_previous(uselocale(cLocale())) {}
-    ~CLocaleScope() { uselocale(m_previous); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return locale;
-    }
-
-    locale_t m_previous;
-};
 
 // The most characters a cell holds.
 constexpr std::size_t kMaxCellCharacters = 32767;
@@ -83,11 +65,7 @@ ScheduleWorkbook::~ScheduleWorkbook()
         lxw_workbook_free(m_workbook);
 }
 
-void ScheduleWorkbook::check(int error) const
-{
-    if (error != LXW_NO_ERROR)
-        throw RunError(lxw_strerror(static_cast<lxw_error>(error)), m_path);
-}
+void ScheduleWorkbook::check(int error) const { checkWorkbookCall(error, m_path); }
 
 void ScheduleWorkbook::newSheet()
 {

@@ -1,45 +1,23 @@
 #include "output/workbook.h"
 
-#include <locale.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cmath>
 #include <filesystem>
-#include <new>
 #include <string_view>
 
-#include "output/display_text.h"
 #include "output/number_field.h"
+#include "output/warning_text.h"
+#include "output/windows1252_text.h"
+#include "runtime/c_locale.h"
 #include "runtime/file_io.h"
+#include "runtime/number_text.h"
 #include "runtime/replacing_file.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
 namespace {
-
-// libxlsxwriter writes numbers with printf, which follows the thread's locale: a
-// comma there would make every number a broken cell.
-class CNumbers {
-public:
-    CNumbers() : m_c(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)))
-    {
-        if (m_c == static_cast<locale_t>(nullptr))
-            throw std::bad_alloc();
-        m_previous = uselocale(m_c);
-    }
-    ~CNumbers()
-    {
-        uselocale(m_previous);
-        freelocale(m_c);
-    }
-    CNumbers(const CNumbers&) = delete;
-    CNumbers& operator=(const CNumbers&) = delete;
-
-private:
-    locale_t m_c;
-    locale_t m_previous = static_cast<locale_t>(nullptr);
-};
 
 // The library writes to a named file only; it is made in the temporary folder and
 // then copied, so that the target's failures give the same messages as every write
@@ -80,8 +58,8 @@ std::string readAll(const std::string& path)
 
 class Sheet {
 public:
-    Sheet(lxw_worksheet* sheet, lxw_format* heading, lxw_format* threeDecimals)
-        : m_sheet(sheet), m_heading(heading), m_threeDecimals(threeDecimals)
+    Sheet(lxw_worksheet* sheet, lxw_format* heading, lxw_format* threeDecimals, const std::string& file)
+        : m_sheet(sheet), m_heading(heading), m_threeDecimals(threeDecimals), m_file(file)
     {
     }
 
@@ -111,21 +89,18 @@ public:
     }
 
 private:
-    static void check(lxw_error error)
-    {
-        if (error != LXW_NO_ERROR)
-            throw RunError(lxw_strerror(error));
-    }
+    void check(lxw_error error) const { checkWorkbookCall(error, m_file); }
 
     lxw_worksheet* m_sheet;
     lxw_format* m_heading;
     lxw_format* m_threeDecimals;
+    const std::string& m_file;
 };
 
 void writeDomainSheet(Sheet& sheet, const CalculationResults& r)
 {
     sheet.width(0, 3, 16);
-    sheet.text(0, 0, "Dominio N-M per il progetto: " + displayTitle(r.section.title), true);
+    sheet.text(0, 0, "Dominio N-M per il progetto: " + windows1252Title(r.section.title), true);
     sheet.headings(2, {"NODO", "Nrd [KN]", "Mrd [KN*m]", "x [mm]"});
     for (int k = 1; k <= kNodeCount; ++k) {
         const DomainNode& node = r.domain.table.node(k);
@@ -145,7 +120,7 @@ void writeDataSheet(Sheet& sheet, const CalculationResults& r)
     // The input values as read: their digits matter more than a common format.
     sheet.headings(0, {"Dato", "Valore", "Unità", "Significato"});
     lxw_row_t row = 1;
-    for (const auto& value : kInputValues) {
+    for (const auto& value : kInputFields) {
         sheet.text(row, 0, value.name);
         sheet.number(row, 1, r.section.*value.field, false);
         sheet.text(row, 2, value.unit);
@@ -179,11 +154,11 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
         if (value)
             sheet.number(row, col, *value);
         else
-            sheet.text(row, col, "n.d.");
+            sheet.text(row, col, kNotDeterminableText);
     };
     lxw_row_t row = 1;
     for (const PointCheck& point : r.points) {
-        sheet.text(row, 0, displayText(point.load.label));
+        sheet.text(row, 0, windows1252Text(point.load.label));
         sheet.number(row, 1, point.load.N);
         sheet.number(row, 2, point.load.M);
         sheet.text(row, 3, verdictText(point.withinLimits));
@@ -200,20 +175,21 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
     if (r.warnings.empty())
         sheet.text(row, 0, "nessuna");
     for (const Warning& warning : r.warnings)
-        sheet.text(row++, 0, displayText(warning.text));
+        sheet.text(row++, 0, windows1252Text(warningText(warning)));
 }
 
-void writeTo(const CalculationResults& results, const std::string& path)
+// Writes the library's file at path; the errors name file, the workbook asked for.
+void writeTo(const CalculationResults& results, const std::string& path, const std::string& file)
 {
     lxw_workbook* workbook = workbook_new(path.c_str());
     if (workbook == nullptr)
-        throw std::bad_alloc();
+        throw RunError(messages::kOutOfMemory, file);
     lxw_error closed = LXW_NO_ERROR;
     try {
         lxw_format* heading = workbook_add_format(workbook);
         lxw_format* threeDecimals = workbook_add_format(workbook);
         if (heading == nullptr || threeDecimals == nullptr)
-            throw std::bad_alloc();
+            throw RunError(messages::kOutOfMemory, file);
         format_set_bold(heading);
         format_set_num_format(threeDecimals, "0.000");
         for (const auto& [name, write] :
@@ -221,8 +197,8 @@ void writeTo(const CalculationResults& results, const std::string& path)
               std::pair{kChecksSheet, &writeChecksSheet}}) {
             lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name);
             if (worksheet == nullptr)
-                throw std::bad_alloc();
-            Sheet sheet(worksheet, heading, threeDecimals);
+                throw RunError(messages::kOutOfMemory, file);
+            Sheet sheet(worksheet, heading, threeDecimals, file);
             write(sheet, results);
         }
     } catch (...) {
@@ -231,17 +207,23 @@ void writeTo(const CalculationResults& results, const std::string& path)
     }
     closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
-        throw RunError(messages::kDiskWrite, path);
+        throw RunError(messages::kDiskWrite, file);
 }
 
 }  // namespace
+
+void checkWorkbookCall(int error, const std::string& file)
+{
+    if (error != LXW_NO_ERROR)
+        throw RunError(lxw_strerror(static_cast<lxw_error>(error)), file);
+}
 
 void writeWorkbook(const CalculationResults& results, const std::string& path)
 {
     const TemporaryFile temporary;
     {
-        const CNumbers numbers;
-        writeTo(results, temporary.path());
+        const CLocaleScope cLocale;
+        writeTo(results, temporary.path(), path);
     }
     replaceWholeFile(path, readAll(temporary.path()));
 }

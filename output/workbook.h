@@ -13,7 +13,12 @@ inline constexpr const char* kChecksSheet = "Verifiche";
 // Writes the workbook of one calculation at path: the nodes, the input and design
 // values, the checked points and the warnings, numbers as typed cells ("Nan", "+Inf",
 // "-Inf" as texts). Numbers carry "." whatever the process's locale. A failure throws
-// RunError with the run-time message ("Access denied", "Disk Full", ...) naming path.
+// RunError with the run-time message ("Access denied", "Disk Full", "Out of memory",
+// the library's own, ...) naming path.
 void writeWorkbook(const CalculationResults& results, const std::string& path);
+
+// For both workbook writers: a libxlsxwriter error code other than LXW_NO_ERROR throws
+// RunError with the library's message, naming file.
+void checkWorkbookCall(int error, const std::string& file);
 
 }  // namespace verdalix

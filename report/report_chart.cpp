@@ -1,15 +1,15 @@
 #include "report/report_chart.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "analysis/outline_check.h"
-#include "output/display_text.h"
+#include "output/windows1252_text.h"
 #include "plot/fitted_mapping.h"
+#include "runtime/number_text.h"
 
 namespace verdalix {
 namespace {
@@ -103,7 +103,7 @@ ReportPicture drawChart(PageLayout& l, const CalculationResults& r)
         const long double x = X(p.load.N), y = Y(p.load.M);
         l.line(x - 4.0L, y, x + 4.0L, y, 1.0L, colours::kGreen);
         l.line(x, y - 4.0L, x, y + 4.0L, 1.0L, colours::kGreen);
-        l.text(x + 5.0L, y - 3.0L, displayText(p.load.label), fonts::kPoint, colours::kGreen);
+        l.text(x + 5.0L, y - 3.0L, windows1252Text(p.load.label), fonts::kPoint, colours::kGreen);
     }
     l.y = top + height + 3.0L + 2.0L * lineHeight(fonts::kSmall) + 2.0L;
     l.paragraph(std::string("In rosso il contorno dei 12 nodi, in verde i punti verificati") +
@@ -130,14 +130,7 @@ std::string tickLabel(long double value, long double step)
     const int count = step >= 1.0L ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9L));
     if (std::fabs(value) < step / 2.0L)
         value = 0.0L;
-    return decimals(value, count);
-}
-
-std::string decimals(long double value, int count)
-{
-    char buffer[5000];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, count);
-    return std::string(buffer, error == std::errc{} ? end : buffer);
+    return fixedDecimals(value, count);
 }
 
 }  // namespace verdalix

@@ -31,7 +31,4 @@ long double tickStep(long double span, int maxIntervals);
 // without a sign.
 std::string tickLabel(long double value, long double step);
 
-// The value with count decimals, "." as decimal point.
-std::string decimals(long double value, int count);
-
 }  // namespace verdalix

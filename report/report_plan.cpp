@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "analysis/assumption_checks.h"
-#include "analysis/exact_domain.h"
-#include "output/display_text.h"
 #include "output/number_field.h"
+#include "output/warning_text.h"
+#include "output/windows1252_text.h"
+#include "runtime/number_text.h"
 
 namespace verdalix {
 namespace {
@@ -34,8 +35,8 @@ void headingBlock(PageLayout& l, const CalculationResults& r, const ReportHeadin
            fonts::kTitle);
     l.y += lineHeight(fonts::kTitle) + 4.0L;
     l.paragraph("Programma: " + h.program, fonts::kBody);
-    l.paragraph("File di input: " + displayText(r.inputFile), fonts::kBody);
-    l.paragraph("Titolo: " + displayTitle(r.section.title), fonts::kBody);
+    l.paragraph("File di input: " + windows1252Text(r.inputFile), fonts::kBody);
+    l.paragraph("Titolo: " + windows1252Title(r.section.title), fonts::kBody);
     l.paragraph("Data: " + h.date, fonts::kBody);
     l.gap(3.0L);
     l.rule(l.y);
@@ -50,7 +51,7 @@ void sectionDataBlock(PageLayout& l, const CalculationResults& r)
         fonts::kBody);
     l.gap(3.0L);
     std::vector<std::vector<std::string>> rows;
-    for (const auto& value : kInputValues)
+    for (const auto& value : kInputFields)
         rows.push_back({value.name, valueText(r.section.*value.field), value.unit, value.meaning});
     l.table({{0, 45}, {45, 80, true}, {135, 55}, {195, kReportTextWidth - 195}},
             {"Dato", "Valore", "Unità", "Significato"}, rows);
@@ -67,8 +68,8 @@ void materialBlock(PageLayout& l, const CalculationResults& r)
                  fixedThreeDecimals(d.fcd) + " N/mm2 (0.625 = 1/1.6, alpha_c = " + valueText(s.alpha_c) + ").",
              "Diagramma parabola-rettangolo (0.002 alla fine della parabola, 0.0035 al lembo compresso): risultante "
              "alpha_pr × fcd × b × x con alpha_pr = 17/21 = " +
-                 decimals(constants::alpha_pr, 4) +
-                 ", a profondità beta_pr × x con beta_pr = 99/238 = " + decimals(constants::beta_pr, 4) + ".",
+                 fixedDecimals(constants::alpha_pr, 4) +
+                 ", a profondità beta_pr × x con beta_pr = 99/238 = " + fixedDecimals(constants::beta_pr, 4) + ".",
              "Acciaio: fyd = fyk / 1.15 = " + fixedThreeDecimals(d.fyd) +
                  " N/mm2; Es = 200000 N/mm2; eps_yd = fyd / Es = " + strainText(d.eps_yd) +
                  ". Tensione elastica Es × deformazione, senza limite a fyd.",
@@ -108,13 +109,13 @@ void pointsBlock(PageLayout& l, const CalculationResults& r)
     const bool exact =
         std::any_of(r.points.begin(), r.points.end(), [](const PointCheck& p) { return p.exactOutline.has_value(); });
     const auto factor = [](const std::optional<long double>& value) {
-        return value ? fixedThreeDecimals(*value) : std::string("n.d.");
+        return valueOrNotDeterminable(value, fixedThreeDecimals);
     };
     std::vector<std::vector<std::string>> rows;
     for (const PointCheck& p : r.points) {
-        std::vector<std::string> row{displayText(p.load.label),    fixedThreeDecimals(p.load.N),
-                                     fixedThreeDecimals(p.load.M), verdictText(p.withinLimits),
-                                     verdictText(p.outline),       factor(p.utilisation)};
+        std::vector<std::string> row{windows1252Text(p.load.label), fixedThreeDecimals(p.load.N),
+                                     fixedThreeDecimals(p.load.M),  verdictText(p.withinLimits),
+                                     verdictText(p.outline),        factor(p.utilisation)};
         if (p.exactOutline) {
             row.emplace_back(verdictText(*p.exactOutline));
             row.push_back(factor(p.exactUtilisation));
@@ -143,7 +144,7 @@ void warningsBlock(PageLayout& l, const CalculationResults& r)
     if (r.warnings.empty())
         l.paragraph("Nessuna avvertenza.", fonts::kBody);
     for (const Warning& warning : r.warnings)
-        l.paragraph("- " + displayText(warning.text), fonts::kBody, 0.0L);
+        l.paragraph("- " + windows1252Text(warningText(warning)), fonts::kBody, 0.0L);
 }
 
 ReportPicture chartBlock(PageLayout& l, const CalculationResults& r)
@@ -166,7 +167,7 @@ ReportPlan planReport(const CalculationResults& results, const ReportHeading& he
     warningsBlock(layout, results);
     plan.picture = chartBlock(layout, results);
     plan.pageCount = layout.page + 1;
-    const std::string file = heading.program + " - " + displayText(results.inputFile);
+    const std::string file = heading.program + " - " + windows1252Text(results.inputFile);
     for (int page = 0; page < plan.pageCount; ++page) {
         layout.page = page;
         layout.text(kReportMargin, kFooterBaseline, file, fonts::kSmall);

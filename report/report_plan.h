@@ -22,7 +22,7 @@ struct ReportHeading {
 
 // The calculation report, in this order: heading, section data, material model and
 // design values, nodes, checked points, warnings, the domain's chart. Texts from the
-// input file go through displayText; long lines wrap by the measured widths, and a
+// input file go through windows1252Text; long lines wrap by the measured widths, and a
 // block that does not fit the rest of a page starts a new one. A pure function of its
 // arguments: the date comes with the heading.
 ReportPlan planReport(const CalculationResults& results, const ReportHeading& heading, const MeasureText& measure);

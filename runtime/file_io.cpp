@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "runtime/file_writer.h"
 #include "runtime/io_errors.h"
 #include "runtime/run_error.h"
 #include "runtime/system_calls.h"
@@ -10,21 +11,17 @@
 namespace verdalix {
 namespace {
 
-// sys::kNoWait keeps open() from waiting for the other end of a named pipe; the reads
-// and writes that follow block as usual.
+// kNoWait keeps open() from waiting for the other end of a named pipe; the reads and
+// writes that follow block as usual.
 bool clearNonBlocking(int fd) { return sys::clearNoWait(fd) == 0; }
 
-[[noreturn]] void throwFor(int err, IoDirection direction, const std::string& path)
+FileKind kindOf(const sys::FileStatus& info)
 {
-    throw RunError(ioErrorMessage(err, direction), path);
-}
-
-// The errno of the failed call is taken before close can change it.
-[[noreturn]] void closeAndThrow(int fd, IoDirection direction, const std::string& path)
-{
-    const int err = errno;
-    sys::close(fd);
-    throwFor(err, direction, path);
+    if (S_ISDIR(info.st_mode))
+        return FileKind::Folder;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return FileKind::Device;
+    return FileKind::Other;
 }
 
 }  // namespace
@@ -38,6 +35,10 @@ FileReader::FileReader(const std::string& path)
     const int fd = sys::open(path.c_str(), O_RDONLY | sys::kCloseOnExec | sys::kNoWait);
     if (fd < 0) {
         m_openError = errno;
+        // A folder without the right to read it fails before fstat could tell.
+        sys::FileStatus info{};
+        if (sys::stat(path.c_str(), &info) == 0)
+            m_refusedKind = kindOf(info);
         return;
     }
     sys::FileStatus info{};
@@ -53,6 +54,7 @@ FileReader::FileReader(const std::string& path)
     if (refused != 0) {
         sys::close(fd);
         m_openError = refused;
+        m_refusedKind = kindOf(info);
         return;
     }
     m_fd = fd;
@@ -85,24 +87,9 @@ void FileReader::close()
 
 void writeWholeFile(const std::string& path, std::string_view bytes)
 {
-    const int fd = sys::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | sys::kCloseOnExec | sys::kNoWait, 0666);
-    if (fd < 0)
-        throwFor(errno, IoDirection::Write, path);
-    if (!clearNonBlocking(fd))
-        closeAndThrow(fd, IoDirection::Write, path);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const sys::ssize_t put = sys::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            closeAndThrow(fd, IoDirection::Write, path);
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    // Some file systems report a full disk or quota only at close.
-    if (sys::close(fd) != 0)
-        throwFor(errno, IoDirection::Write, path);
+    FileWriter file(path);
+    file.write(bytes);
+    file.close();
 }
 
 bool sameFile(const std::string& a, const std::string& b) { return sys::sameFile(a.c_str(), b.c_str()); }

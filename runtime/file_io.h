@@ -6,6 +6,9 @@
 
 namespace verdalix {
 
+// What a name that is no file to read leads to.
+enum class FileKind { Other, Folder, Device };
+
 // A file opened for reading. Opening never waits: a named pipe without a writer reads
 // as empty, and a device (which could block or never end) does not open (EACCES).
 // A folder does not open either (EISDIR).
@@ -18,6 +21,8 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     int openError() const { return m_openError; }  // errno of the failed open
+    // Folder or Device when the name that failed to open leads to one.
+    FileKind refusedKind() const { return m_refusedKind; }
 
     // Up to capacity bytes; 0 at the end. A read failure throws RunError.
     std::size_t read(char* dest, std::size_t capacity);
@@ -28,6 +33,7 @@ public:
 private:
     int m_fd = -1;
     int m_openError = 0;
+    FileKind m_refusedKind = FileKind::Other;
 };
 
 // Creates or truncates path and writes bytes. Opening never waits (a named pipe

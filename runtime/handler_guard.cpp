@@ -11,6 +11,10 @@ std::string withFullStop(const std::string& message)
 {
     if (!message.empty() && message.back() == '.')
         return message;
+    // A sentence and a note after it: "... riprovare. (è una cartella)".
+    const std::size_t note = message.rfind(" (");
+    if (message.back() == ')' && note != std::string::npos && note > 0 && message[note - 1] == '.')
+        return message;
     return message + ".";
 }
 

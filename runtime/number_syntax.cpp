@@ -1,34 +1,19 @@
 #include "runtime/number_syntax.h"
 
-#include <locale.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "runtime/ascii_text.h"
+#include "runtime/c_locale.h"
+
 namespace verdalix {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool equalsWord(std::string_view text, std::string_view word)
-{
-    if (text.size() != word.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
 
 bool isDecimalSyntax(std::string_view s)
 {
@@ -110,26 +95,6 @@ std::optional<long double> shortDecimal(std::string_view s)
     return exponent < 0 ? mantissa / kPowers[-exponent] : mantissa * kPowers[exponent];
 }
 
-#if defined(_WIN32)
-// mingw-w64's strtold (its own, correctly rounded, 80 bits) reads the decimal point of
-// the C library's locale, whatever it has been set to.
-long double strtoldC(std::string text)
-{
-    const char point = *std::localeconv()->decimal_point;
-    if (point != '\0' && point != '.')
-        std::replace(text.begin(), text.end(), '.', point);
-    return std::strtold(text.c_str(), nullptr);
-}
-#else
-locale_t cLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-long double strtoldC(const std::string& text) { return strtold_l(text.c_str(), nullptr, cLocale()); }
-#endif
-
 }  // namespace
 
 std::optional<long double> parseNumber(std::string_view text)
@@ -142,9 +107,9 @@ std::optional<long double> parseNumber(std::string_view text)
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    if (equalsWord(body, "inf"))
+    if (equalsIgnoringCase(body, "inf"))
         return negative ? -std::numeric_limits<long double>::infinity() : std::numeric_limits<long double>::infinity();
-    if (equalsWord(body, "nan"))
+    if (equalsIgnoringCase(body, "nan"))
         return std::numeric_limits<long double>::quiet_NaN();
     if (!isDecimalSyntax(body))
         return std::nullopt;
@@ -155,7 +120,7 @@ std::optional<long double> parseNumber(std::string_view text)
     // strtold is correctly rounded; the C locale keeps "." as the decimal point.
     const std::string buffer(text);
     const int savedErrno = errno;
-    long double value = strtoldC(buffer);
+    long double value = strtoldInC(buffer.c_str());
     errno = savedErrno;
     return value;
 }

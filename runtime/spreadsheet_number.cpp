@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "runtime/ascii_text.h"
 #include "runtime/number_syntax.h"
 
 namespace verdalix {
@@ -10,15 +11,6 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isMark(char c) { return c == '.' || c == ','; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 // "1", "12" or "123" not starting with 0, then groups of a separator and three digits:
 // true when text is such a grouped integer with at least minGroups groups.
@@ -72,7 +64,7 @@ std::string withoutChar(std::string_view text, char dropped)
 
 SpreadsheetNumber readSpreadsheetNumber(std::string_view cell)
 {
-    const std::string_view text = trimmed(cell);
+    const std::string_view text = trimBlanks(cell);
     if (text.empty() || text.size() > kMaxNumberText)
         return {};
     const std::string_view sign = text.front() == '-' || text.front() == '+' ? text.substr(0, 1) : "";
@@ -130,7 +122,7 @@ std::string ambiguousNumberText(std::string_view cell, const SpreadsheetNumber& 
 {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
     std::string text(1, '"');
-    text += trimmed(cell);
+    text += trimBlanks(cell);
     text += "\" è ambiguo (";
     text += number.asInteger + " o " + number.asDecimal;
     text += "?): scrivere ";

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "runtime/ascii_text.h"
 #include "runtime/number_syntax.h"
 #include "runtime/run_error.h"
 
@@ -10,7 +11,6 @@ namespace {
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
-bool isBlankOrControl(int c) { return c >= 0 && c <= 32; }
 }  // namespace
 
 TextReader::TextReader(std::string_view bytes) : m_window(bytes), m_fileEnded(true) {}
@@ -92,7 +92,7 @@ long double TextReader::readNumber()
     if (peek() < 0)
         throw RunError(messages::kInvalidInput, {}, m_line);
     int c = peek();
-    while (isBlankOrControl(c)) {
+    while (isBlank(c)) {
         advance();
         c = peek();
     }
@@ -103,7 +103,7 @@ long double TextReader::readNumber()
     const int startLine = m_line;
     // One byte more than the longest number, so that a longer text fails as too long.
     std::string text;
-    while (c >= 0 && !isBlankOrControl(c)) {
+    while (c >= 0 && !isBlank(c)) {
         if (text.size() > kMaxNumberText)
             throw RunError(messages::kInvalidInput, {}, startLine);
         text += static_cast<char>(c);

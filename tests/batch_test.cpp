@@ -10,10 +10,10 @@
 #include <map>
 #include <optional>
 
-#include "analysis/exact_domain.h"
 #include "app/batch.h"
 #include "app/workflow.h"
 #include "output/domain_files.h"
+#include "output/warning_text.h"
 #include "output/workbook.h"
 #include "reference_section.h"
 #include "test_support.h"
@@ -120,10 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "verdalix: assente.txt: Il file indicato non esiste, controllare e riprovare.\n"},
         FailureCase{"InvalidInput", test::inputFileText({{5, "55mm"}}), "", "--batch dati.txt",
                     "verdalix: dati.txt:5: Invalid input.\n"},
-        FailureCase{"InputIsAFolder", "", "input-folder", "--batch cartella", "Il file indicato non esiste"},
+        FailureCase{"InputIsAFolder", "", "input-folder", "--batch cartella",
+                    "verdalix: cartella: Il file indicato non esiste, controllare e riprovare. (è una cartella)\n"},
+        FailureCase{"PointsIsAFolder", "", "input-folder", "--batch dati.txt --points cartella",
+                    "verdalix: cartella: Il file indicato non esiste, controllare e riprovare. (è una cartella)\n"},
+        FailureCase{"PointsIsADevice", "", "", "--batch dati.txt --points /dev/zero",
+                    "verdalix: /dev/zero: Il file indicato non esiste, controllare e riprovare. (è un dispositivo)\n"},
         FailureCase{"EmptyFile", "", "empty-input", "--batch vuoto.txt", "verdalix: vuoto.txt:1: Invalid input.\n"},
         FailureCase{"EndlessDevice", "", "", "--batch /dev/zero",
-                    "verdalix: /dev/zero: Il file indicato non esiste, controllare e riprovare.\n"},
+                    "verdalix: /dev/zero: Il file indicato non esiste, controllare e riprovare. (è un dispositivo)\n"},
         FailureCase{"RandomBytes", randomBytes(), "", "--batch dati.txt", "Invalid input.\n"},
         FailureCase{"TenMegabytesInOneLine", std::string(10 << 20, 'x'), "", "--batch dati.txt", "Invalid input.\n"},
         FailureCase{"HundredThousandDigits", test::inputFileText({{2, std::string(100000, '4')}}), "",
@@ -267,27 +272,6 @@ TEST_F(Batch, OneRunWritesTheReportTheWorkbookAndTheFittedPicture)
     EXPECT_EQ(test::readBytes("r.pdf").substr(0, 5), "%PDF-");
     EXPECT_EQ(test::readBytes("w.xlsx").substr(0, 4), "PK\x03\x04");
     EXPECT_EQ(test::readBytes("p.png").substr(0, 6), "\x89PNG\r\n");
-}
-
-TEST(CommandLine, ParsesTheBatchOptions)
-{
-    CommandLine line =
-        parseCommandLine({"--batch", "f.txt", "--png", "p.png", "--size", "800x600", "--xlsx", "w.xlsx"});
-    ASSERT_EQ(line.kind, CommandKind::Batch);
-    EXPECT_EQ(line.batch.xlsxFile, "w.xlsx");
-    EXPECT_FALSE(line.batch.fit);
-    EXPECT_EQ(line.batch.inputFile, "f.txt");
-    EXPECT_EQ(line.batch.pngFile, "p.png");
-    EXPECT_EQ(line.batch.width, 800);
-    EXPECT_EQ(line.batch.height, 600);
-    EXPECT_FALSE(isCommandLineRun({}));
-    EXPECT_EQ(parseCommandLine({"--batch", "f", "--size", "800x600"}).kind, CommandKind::UsageError);
-    EXPECT_EQ(parseCommandLine({"--batch", "f", "--png", "p", "--size", "0x600"}).kind, CommandKind::UsageError);
-    EXPECT_EQ(parseCommandLine({"--batch", "f", "--png"}).kind, CommandKind::UsageError);
-    line = parseCommandLine({"--batch", "f.txt", "--report", "r.pdf", "--fit"});
-    ASSERT_EQ(line.kind, CommandKind::Batch);
-    EXPECT_EQ(line.batch.reportFile, "r.pdf");
-    EXPECT_TRUE(line.batch.fit);
 }
 
 namespace {

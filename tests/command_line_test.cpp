@@ -13,6 +13,12 @@ struct ParseCase {
     std::string input;  // for Batch
     std::string png;    // for Batch, "" for none
     std::string error;  // for UsageError
+    // The other batch options, for Batch.
+    std::string xlsx = "";
+    std::string report = "";
+    int width = 1920;
+    int height = 1080;
+    bool fit = false;
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
@@ -28,7 +34,12 @@ TEST_P(Parse, GivesTheKindTheFilesAndTheError)
     EXPECT_EQ(line.kind, c.kind);
     if (c.kind == CommandKind::Batch) {
         EXPECT_EQ(line.batch.inputFile, c.input);
-        EXPECT_EQ(line.batch.pngFile.value_or(""), c.png);
+        EXPECT_EQ(line.batch.pictureFile.value_or(""), c.png);
+        EXPECT_EQ(line.batch.xlsxFile.value_or(""), c.xlsx);
+        EXPECT_EQ(line.batch.reportFile.value_or(""), c.report);
+        EXPECT_EQ(line.batch.width, c.width);
+        EXPECT_EQ(line.batch.height, c.height);
+        EXPECT_EQ(line.batch.fit, c.fit);
     }
     EXPECT_EQ(line.error, c.error);
 }
@@ -39,6 +50,27 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"FileAfterBatch", {"--batch", "a.txt"}, CommandKind::Batch, "a.txt", "", ""},
         ParseCase{"FileWithEquals", {"--batch=a.txt", "--png=p.png"}, CommandKind::Batch, "a.txt", "p.png", ""},
         ParseCase{"AnyOrder", {"--png", "p.png", "--batch", "a.txt"}, CommandKind::Batch, "a.txt", "p.png", ""},
+        ParseCase{"SizeAndWorkbook",
+                  {"--batch", "f.txt", "--png", "p.png", "--size", "800x600", "--xlsx", "w.xlsx"},
+                  CommandKind::Batch,
+                  "f.txt",
+                  "p.png",
+                  "",
+                  "w.xlsx",
+                  "",
+                  800,
+                  600},
+        ParseCase{"ReportFitted",
+                  {"--batch", "f.txt", "--report", "r.pdf", "--fit"},
+                  CommandKind::Batch,
+                  "f.txt",
+                  "",
+                  "",
+                  "",
+                  "r.pdf",
+                  1920,
+                  1080,
+                  true},
         ParseCase{"DoubleDashEnds", {"--batch", "--", "--png"}, CommandKind::Batch, "--png", "", ""},
         ParseCase{"HelpWinsOverErrors", {"--batch", "--bogus", "--help"}, CommandKind::Help, "", "", ""},
         ParseCase{"ShortHelp", {"-h"}, CommandKind::Help, "", "", ""},
@@ -101,6 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "",
                   "--fit va con --png o --report"},
+        ParseCase{"ZeroWidth",
+                  {"--batch", "f", "--png", "p", "--size", "0x600"},
+                  CommandKind::UsageError,
+                  "",
+                  "",
+                  "--size vuole LARGHEZZAxALTEZZA, per esempio 1920x1080"},
         ParseCase{"BadSize",
                   {"--batch", "a", "--png", "p", "--size", "0x60"},
                   CommandKind::UsageError,
@@ -113,6 +151,7 @@ TEST(CommandLine, OnlyTheProgramsOwnOptionsMakeACommandLineRun)
 {
     EXPECT_TRUE(isCommandLineRun({"-style", "fusion", "--batch=a"}));
     EXPECT_TRUE(isCommandLineRun({"--version"}));
+    EXPECT_FALSE(isCommandLineRun({}));
     EXPECT_FALSE(isCommandLineRun({"-style", "fusion", "sezione.txt"}));
     EXPECT_FALSE(isCommandLineRun({"--batchx"}));
     EXPECT_FALSE(isCommandLineRun({"--", "--batch"}));
@@ -151,7 +190,7 @@ TEST(CommandLine, PointsAndResultsNameTheirFilesOnce)
     ASSERT_EQ(line.kind, CommandKind::Batch);
     EXPECT_EQ(line.batch.pointsFile, "p.txt");
     EXPECT_EQ(line.batch.resultsFile, "e.csv");
-    EXPECT_FALSE(line.batch.pngFile.has_value());
+    EXPECT_FALSE(line.batch.pictureFile.has_value());
     EXPECT_FALSE(parseCommandLine({"--batch", "a.txt"}).batch.pointsFile.has_value());
     EXPECT_EQ(parseCommandLine({"--batch", "a", "--points", "p", "--points=q"}).error,
               "l'opzione --points è indicata due volte");

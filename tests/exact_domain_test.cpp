@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,39 +9,18 @@
 
 #include "analysis/domain.h"
 #include "analysis/exact_domain.h"
+#include "analysis/section_analysis.h"
+#include "output/warning_text.h"
 #include "reference_section.h"
+#include "round_section.h"
 
 using namespace verdalix;
+using test::roundDesign;
+using test::roundSection;
 
 namespace {
 
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-
-// b 300, H 500, layers at 50 from either edge; fcd 20 and fyd 400 (yield at 0.002) given
-// directly, so that every resultant is worked out in round numbers.
-SectionData roundSection(long double As1, long double As2)
-{
-    SectionData s;
-    s.b = 300;
-    s.H = 500;
-    s.c1 = 50;
-    s.c2 = 50;
-    s.As1 = As1;
-    s.As2 = As2;
-    s.eps_cu = -0.0035L;
-    s.eps_su = 0.01L;
-    return s;
-}
-
-DesignValues roundDesign()
-{
-    DesignValues v;
-    v.fcd = 20;
-    v.fyd = 400;
-    v.d = 450;
-    v.eps_yd = 0.002L;
-    return v;
-}
 
 // Shoelace area in the N-M plane: positive when the vertices turn counter-clockwise.
 long double signedArea(const std::vector<OutlinePoint>& p)
@@ -57,74 +35,6 @@ long double signedArea(const std::vector<OutlinePoint>& p)
 }
 
 }  // namespace
-
-// ---- The resultant of one plane -------------------------------------------------------
-
-TEST(Resultant, UniformCompressionOfPlainConcreteIsTheWholeRectangleAtFcd)
-{
-    // -fcd b H = -20 * 300 * 500 N = -3000 kN, on the mid-height axis, for any strain
-    // past the parabola's end.
-    for (const long double eps : {-0.002L, -0.0035L}) {
-        const OutlinePoint p = sectionResultant(roundSection(0, 0), roundDesign(), {eps, eps});
-        EXPECT_NEAR(static_cast<double>(p.N), -3000.0, 1e-9) << static_cast<double>(eps);
-        EXPECT_NEAR(static_cast<double>(p.M), 0.0, 1e-9) << static_cast<double>(eps);
-    }
-    // Inside the parabola, at -0.001 (u = 1/2): f = 2u - u^2 = 3/4, so -2250 kN.
-    const OutlinePoint half = sectionResultant(roundSection(0, 0), roundDesign(), {-0.001L, -0.001L});
-    EXPECT_NEAR(static_cast<double>(half.N), -2250.0, 1e-9);
-}
-
-TEST(Resultant, PlainConcreteInTensionCarriesNothing)
-{
-    const OutlinePoint p = sectionResultant(roundSection(0, 0), roundDesign(), {0.001L, 0.004L});
-    EXPECT_EQ(p.N, 0.0L);
-    EXPECT_EQ(p.M, 0.0L);
-}
-
-struct BlockCase {
-    const char* name;
-    long double x;    // neutral-axis depth from the compressed edge [mm]
-    bool fromBottom;  // the bottom edge is the compressed one
-};
-
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
-
-class ParabolaRectangleBlock : public testing::TestWithParam<BlockCase> {};
-
-TEST_P(ParabolaRectangleBlock, IsSeventeenTwentyFirstsAtNinetyNineOver238OfTheDepth)
-{
-    // Compressed edge at -0.0035, zero at depth x: the block is 17/21 fcd b x with its
-    // resultant at 99/238 x from that edge, so its lever about mid-height is H/2 - 99/238 x.
-    const BlockCase& c = GetParam();
-    const long double H = 500, eps_cu = -0.0035L;
-    const long double farEdge = eps_cu * (c.x - H) / c.x;
-    const StrainPlane plane = c.fromBottom ? StrainPlane{farEdge, eps_cu} : StrainPlane{eps_cu, farEdge};
-    const OutlinePoint p = sectionResultant(roundSection(0, 0), roundDesign(), plane);
-
-    const long double force = 17.0L / 21.0L * 20 * 300 * c.x;  // N, compressive
-    const long double lever = H / 2 - 99.0L / 238.0L * c.x;    // mm
-    EXPECT_NEAR(static_cast<double>(p.N), static_cast<double>(-force * 0.001L), 1e-9);
-    EXPECT_NEAR(static_cast<double>(p.M), static_cast<double>((c.fromBottom ? -1 : 1) * force * lever * 1e-6L), 1e-9);
-}
-
-INSTANTIATE_TEST_SUITE_P(NeutralAxisDepths, ParabolaRectangleBlock,
-                         testing::Values(BlockCase{"Top100", 100, false}, BlockCase{"Top200", 200, false},
-                                         BlockCase{"TopAtTheBottomEdge", 500, false}, BlockCase{"Bottom100", 100, true},
-                                         BlockCase{"Bottom350", 350, true}),
-                         [](const testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
-
-TEST(Resultant, SteelIsElasticUpToFydAndTheLayersSitAtTheirRealDepths)
-{
-    // As1 1000 at depth 50, As2 1500 at depth 450, levers -200 and +200 mm.
-    // Top 0, bottom 0.01: layer 1 at 0.001 (200 N/mm2), layer 2 at 0.009 (yields, 400).
-    const OutlinePoint bent = sectionResultant(roundSection(1000, 1500), roundDesign(), {0.0L, 0.01L});
-    EXPECT_NEAR(static_cast<double>(bent.N), (200000.0 + 600000.0) / 1000, 1e-9);
-    EXPECT_NEAR(static_cast<double>(bent.M), (-200000.0 * 200 + 600000.0 * 200) / 1e6, 1e-9);
-    // Uniform -0.0035: concrete -3 000 000 N, both layers at -400.
-    const OutlinePoint squeezed = sectionResultant(roundSection(1000, 1500), roundDesign(), {-0.0035L, -0.0035L});
-    EXPECT_NEAR(static_cast<double>(squeezed.N), (-3000000.0 - 400000.0 - 600000.0) / 1000, 1e-9);
-    EXPECT_NEAR(static_cast<double>(squeezed.M), (-400000.0 * -200 - 600000.0 * 200) / 1e6, 1e-9);
-}
 
 // ---- The outline ----------------------------------------------------------------------
 
@@ -263,8 +173,10 @@ TEST(ExactOutline, NodeTwelveOfAShallowSectionWithALargeCoverLiesOutsideByTheWor
     ASSERT_TRUE(distances.has_value());
     EXPECT_NEAR(static_cast<double>((*distances)[11]), 0.2907112358, 1e-9);
 
-    const std::vector<std::string> warnings = exactNodeWarnings(*distances);
-    EXPECT_NE(std::find(warnings.begin(), warnings.end(), "nodo 12: 29.1 % fuori dal dominio esatto"), warnings.end());
+    const std::vector<Warning> warnings = exactNodeWarnings(*distances);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings.back().node, 12);
+    EXPECT_EQ(warningText(warnings.back()), "nodo 12: 29.1 % fuori dal dominio esatto");
 }
 
 struct Degenerate {
@@ -320,93 +232,4 @@ TEST(ExactOutline, ToleranceThatCannotBeMetStillEnds)
     EXPECT_TRUE(exactOutline(s, v, kNaN).empty());
     // Far below the arithmetic's reach: the tracing stops at its depth and size limits.
     EXPECT_FALSE(exactOutline(s, v, 1e-30L).empty());
-}
-
-// ---- Distances and warnings -----------------------------------------------------------
-
-struct DistanceCase {
-    const char* name;
-    long double N;
-    long double M;
-    long double expected;
-};
-
-void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.name; }
-
-class DistanceOutside : public testing::TestWithParam<DistanceCase> {};
-
-TEST_P(DistanceOutside, IsMeasuredInFractionsOfTheExtentAndNegativeInside)
-{
-    // A rectangle N 0..100, M 0..10, counter-clockwise: one unit of N is 1/100, of M 1/10.
-    const std::vector<OutlinePoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
-    const OutlineExtent extent = outlineExtent(box);
-    EXPECT_EQ(extent.N, 100.0L);
-    EXPECT_EQ(extent.M, 10.0L);
-    const long double d = distanceOutside(box, extent, OutlinePoint{GetParam().N, GetParam().M});
-    EXPECT_NEAR(static_cast<double>(d), static_cast<double>(GetParam().expected), 1e-15);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rectangle, DistanceOutside,
-                         testing::Values(DistanceCase{"Centre", 50, 5, -0.5L},
-                                         DistanceCase{"NearTheRightEdge", 90, 5, -0.1L},
-                                         DistanceCase{"NearTheTopEdge", 50, 9, -0.1L},
-                                         DistanceCase{"BeyondTheRightEdge", 150, 5, 0.5L},
-                                         DistanceCase{"AboveTheTopEdge", 50, 12, 0.2L},
-                                         DistanceCase{"OnAnEdge", 100, 3, 0.0L}, DistanceCase{"OnAVertex", 0, 0, 0.0L},
-                                         DistanceCase{"BeyondACorner", 130, 14, 0.5L}),  // hypot(0.3, 0.4)
-                         [](const testing::TestParamInfo<DistanceCase>& info) { return std::string(info.param.name); });
-
-TEST(DistanceOutside, APointThatIsNotFiniteIsNotDeterminable)
-{
-    const std::vector<OutlinePoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
-    EXPECT_TRUE(std::isnan(distanceOutside(box, outlineExtent(box), OutlinePoint{kNaN, 0})));
-    EXPECT_TRUE(std::isnan(distanceOutside(box, OutlineExtent{0, 10}, OutlinePoint{50, 5})));
-}
-
-struct WarningCase {
-    int node;
-    long double distance;
-    const char* text;
-};
-
-class ExactNodeWarning : public testing::TestWithParam<WarningCase> {};
-
-TEST_P(ExactNodeWarning, ShowsThePercentWithOneDecimalAndAPoint)
-{
-    EXPECT_EQ(exactNodeWarning(GetParam().node, GetParam().distance), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, ExactNodeWarning,
-                         testing::Values(WarningCase{12, 0.089L, "nodo 12: 8.9 % fuori dal dominio esatto"},
-                                         WarningCase{2, 0.18L, "nodo 2: 18.0 % fuori dal dominio esatto"},
-                                         WarningCase{4, 0.0234L, "nodo 4: 2.3 % fuori dal dominio esatto"},
-                                         WarningCase{10, 0.0296L, "nodo 10: 3.0 % fuori dal dominio esatto"}));
-
-TEST(ExactNodeWarnings, KeepTheirPointUnderALocaleWithADecimalComma)
-{
-    if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)
-        GTEST_SKIP() << "it_IT.UTF-8 is not generated on this machine";
-    const std::string text = exactNodeWarning(12, 0.089L);
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(text, "nodo 12: 8.9 % fuori dal dominio esatto");
-}
-
-TEST(ExactNodeWarnings, NameOnlyTheNodesMoreThanOnePercentOutside)
-{
-    std::array<long double, kNodeCount> distances{};
-    distances.fill(-0.2L);
-    distances[1] = 0.01L;    // node 2: exactly 1 %, not more
-    distances[3] = 0.0102L;  // node 4
-    distances[4] = kNaN;     // node 5: not determinable
-    distances[11] = 0.089L;  // node 12
-    const std::vector<std::string> expected{"nodo 4: 1.0 % fuori dal dominio esatto",
-                                            "nodo 12: 8.9 % fuori dal dominio esatto"};
-    EXPECT_EQ(exactNodeWarnings(distances), expected);
-}
-
-TEST(ExactOutline, ADistanceIsAPercentageWithOneDecimalAndNoNegativeZero)
-{
-    EXPECT_EQ(distancePercentText(0.2907112358L), "29.1");
-    EXPECT_EQ(distancePercentText(-0.0134L), "-1.3");
-    EXPECT_EQ(distancePercentText(-0.00001L), "0.0");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/input_file.h"
+#include "app/input_open.h"
 #include "reference_section.h"
 #include "runtime/run_error.h"
 #include "test_support.h"
@@ -176,23 +177,35 @@ TEST(InputFile, InfinitiesAndNanReadWithoutError)
     EXPECT_TRUE(std::isnan(parseInputData(withLine(2, "NaN")).H));
 }
 
-TEST(InputFile, MissingFileAndFolderCannotBeOpened)
+// The message and the file of the UnopenableInput that reading fileName throws.
+std::pair<std::string, std::string> unopenable(const std::string& fileName)
+{
+    try {
+        readInputFile(fileName);
+    } catch (const UnopenableInput& error) {
+        return {error.what(), error.file()};
+    }
+    return {"no error", {}};
+}
+
+TEST(InputFile, MissingFileFolderAndDeviceCannotBeOpened)
 {
     test::ScratchDirectory dir;
     std::filesystem::create_directory("cartella");
-    EXPECT_FALSE(readInputFile("assente.txt").has_value());
-    EXPECT_FALSE(readInputFile("cartella").has_value());
-    EXPECT_FALSE(readInputFile(" ").has_value());
-    EXPECT_FALSE(readInputFile(std::string("a\0b", 3)).has_value());
+    const std::string missing = "Il file indicato non esiste, controllare e riprovare.";
+    EXPECT_EQ(unopenable("assente.txt"), std::pair(missing, std::string("assente.txt")));
+    EXPECT_EQ(unopenable("cartella"), std::pair(missing + " (è una cartella)", std::string("cartella")));
+    EXPECT_EQ(unopenable("/dev/null"), std::pair(missing + " (è un dispositivo)", std::string("/dev/null")));
+    EXPECT_EQ(unopenable(" ").first, missing);
+    EXPECT_EQ(unopenable(std::string("a\0b", 3)).first, missing);
 }
 
 TEST(InputFile, NameIsTakenExactlyAsTyped)
 {
     test::ScratchDirectory dir;
     test::writeBytes(" dati.txt", join(baseLines()));
-    EXPECT_FALSE(readInputFile("dati.txt").has_value());
-    ASSERT_TRUE(readInputFile(" dati.txt").has_value());
-    EXPECT_EQ(readInputFile(" dati.txt")->b, 400);
+    EXPECT_THROW(readInputFile("dati.txt"), UnopenableInput);
+    EXPECT_EQ(readInputFile(" dati.txt").b, 400);
 }
 
 namespace {

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "analysis/exact_domain.h"
 #include "gui_support.h"
 #include "output/domain_files.h"
+#include "output/warning_text.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/drawing_extents.h"

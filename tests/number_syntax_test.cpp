@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/extended_bits.h"
 #include "runtime/number_syntax.h"
 
 using verdalix::parseNumber;
@@ -110,7 +111,7 @@ TEST(NumberSyntax, EveryDecimalReadsAsStrtoldReadsIt)
         const auto value = parseNumber(text);
         ASSERT_TRUE(value.has_value()) << text;
         const long double expected = strtoldC(text.c_str());
-        if (std::memcmp(&*value, &expected, 10) != 0 && ++differences <= 5)
+        if (!verdalix::sameBits(*value, expected) && ++differences <= 5)
             ADD_FAILURE() << text;
     }
 #if !defined(_WIN32)

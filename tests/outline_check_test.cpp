@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "analysis/design_check.h"
@@ -269,4 +271,45 @@ TEST(Outline, ManyVertexOutlineIsHandledLikeAnyOther)
     const std::optional<long double> eta = utilisationFactor({1, 0}, circle);
     ASSERT_TRUE(eta.has_value());
     EXPECT_NEAR(static_cast<double>(*eta), 0.5, 1e-15);
+}
+
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+
+struct DistanceCase {
+    const char* name;
+    long double N;
+    long double M;
+    long double expected;
+};
+
+void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.name; }
+
+class DistanceOutside : public testing::TestWithParam<DistanceCase> {};
+
+TEST_P(DistanceOutside, IsMeasuredInFractionsOfTheExtentAndNegativeInside)
+{
+    // A rectangle N 0..100, M 0..10, counter-clockwise: one unit of N is 1/100, of M 1/10.
+    const std::vector<OutlinePoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
+    const OutlineExtent extent = outlineExtent(box);
+    EXPECT_EQ(extent.N, 100.0L);
+    EXPECT_EQ(extent.M, 10.0L);
+    const long double d = distanceOutside(box, extent, OutlinePoint{GetParam().N, GetParam().M});
+    EXPECT_NEAR(static_cast<double>(d), static_cast<double>(GetParam().expected), 1e-15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangle, DistanceOutside,
+                         testing::Values(DistanceCase{"Centre", 50, 5, -0.5L},
+                                         DistanceCase{"NearTheRightEdge", 90, 5, -0.1L},
+                                         DistanceCase{"NearTheTopEdge", 50, 9, -0.1L},
+                                         DistanceCase{"BeyondTheRightEdge", 150, 5, 0.5L},
+                                         DistanceCase{"AboveTheTopEdge", 50, 12, 0.2L},
+                                         DistanceCase{"OnAnEdge", 100, 3, 0.0L}, DistanceCase{"OnAVertex", 0, 0, 0.0L},
+                                         DistanceCase{"BeyondACorner", 130, 14, 0.5L}),  // hypot(0.3, 0.4)
+                         [](const testing::TestParamInfo<DistanceCase>& info) { return std::string(info.param.name); });
+
+TEST(DistanceOutside, APointThatIsNotFiniteIsNotDeterminable)
+{
+    const std::vector<OutlinePoint> box{{100, 0}, {100, 10}, {0, 10}, {0, 0}};
+    EXPECT_TRUE(std::isnan(distanceOutside(box, outlineExtent(box), OutlinePoint{kNaN, 0})));
+    EXPECT_TRUE(std::isnan(distanceOutside(box, OutlineExtent{0, 10}, OutlinePoint{50, 5})));
 }

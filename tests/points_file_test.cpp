@@ -123,5 +123,8 @@ TEST(PointsFile, ErrorsNameTheFile)
     }
     EXPECT_EQ(test::runErrorOf([] { readPointsFile("assente.txt"); }), "File not found");
     std::filesystem::create_directory("cartella");
-    EXPECT_NE(test::runErrorOf([] { readPointsFile("cartella"); }), "no error");
+    EXPECT_EQ(test::runErrorOf([] { readPointsFile("cartella"); }),
+              "Il file indicato non esiste, controllare e riprovare. (è una cartella)");
+    EXPECT_EQ(test::runErrorOf([] { readPointsFile("/dev/zero"); }),
+              "Il file indicato non esiste, controllare e riprovare. (è un dispositivo)");
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <limits>
 
 #include "output/results_table.h"
@@ -9,16 +8,6 @@
 using namespace verdalix;
 
 namespace {
-
-struct FieldCase {
-    const char* name;
-    std::string text;
-    std::string field;
-};
-
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
-
-class CsvField : public testing::TestWithParam<FieldCase> {};
 
 PointCheck point(const char* label, long double N, long double M, bool limits, OutlineVerdict outline,
                  std::optional<long double> utilisation)
@@ -32,38 +21,6 @@ PointCheck point(const char* label, long double N, long double M, bool limits, O
 }
 
 }  // namespace
-
-TEST_P(CsvField, QuotesOnlyWhatASpreadsheetWouldSplit) { EXPECT_EQ(csvField(GetParam().text), GetParam().field); }
-
-INSTANTIATE_TEST_SUITE_P(Fields, CsvField,
-                         testing::Values(FieldCase{"Plain", "SLU 1", "SLU 1"}, FieldCase{"Empty", "", ""},
-                                         FieldCase{"Semicolon", "SLU;1", "\"SLU;1\""},
-                                         FieldCase{"Quotes", "say \"x\"", "\"say \"\"x\"\"\""},
-                                         FieldCase{"OnlyAQuote", "\"", "\"\"\"\""},
-                                         FieldCase{"LineEnd", "a\nb", "\"a\nb\""},
-                                         FieldCase{"CommaStaysPlain", "1,5", "1,5"}),
-                         [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
-
-TEST(ResultsTable, NumbersHaveTenSignificantDigits)
-{
-    EXPECT_EQ(generalNumber(0.539258652030179L), "0.539258652");
-    EXPECT_EQ(generalNumber(1.472062468437995L), "1.472062468");
-    EXPECT_EQ(generalNumber(-1200.0L), "-1200");
-    EXPECT_EQ(generalNumber(-1500.5L), "-1500.5");
-    EXPECT_EQ(generalNumber(12345678901.0L), "1.23456789e+10");
-    EXPECT_EQ(generalNumber(0.00001L), "1e-05");
-    EXPECT_EQ(generalNumber(std::numeric_limits<long double>::quiet_NaN()), "nan");
-    EXPECT_EQ(generalNumber(-std::numeric_limits<long double>::infinity()), "-inf");
-}
-
-TEST(ResultsTable, AnItalianLocaleKeepsTheDecimalPoint)
-{
-    if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)
-        GTEST_SKIP() << "it_IT.UTF-8 is not generated on this machine";
-    const std::string text = generalNumber(-1500.5L);
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(text, "-1500.5");
-}
 
 TEST(ResultsTable, OneRowAPointUnderTheHeaderWithLfLineEnds)
 {

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "analysis/section_analysis.h"
+#include "app/batch.h"
 #include "app/input_file.h"
 #include "app/schedule_row.h"
+#include "output/domain_files.h"
+#include "output/number_field.h"
+#include "plot/exchange_reader.h"
 #include "reference_section.h"
+#include "runtime/number_text.h"
 #include "test_support.h"
 
 using namespace verdalix;
@@ -18,13 +26,11 @@ using test::sourceOf;
 // under the names of the columns, with Nsd and Msd replaced where asked.
 std::string referenceSchedule(const std::string& nsd = "", const std::string& msd = "", const std::string& h = "")
 {
-    const char* names[] = {"b",   "H",   "c1",     "c2",     "As1",    "As2",    "fyk",    "Rck",
-                           "Nsd", "Msd", "scaleN", "scaleM", "eps_cu", "eps_su", "alpha_c"};
     std::string header = "title";
     std::string row = test::kReferenceTitle;
     for (std::size_t i = 0; i < test::kReferenceNumbers.size(); ++i) {
         std::string cell = test::kReferenceNumbers[i].line;
-        const std::string name = names[i];
+        const std::string name = kInputFields[i].name;
         if (name == "Nsd" && !nsd.empty())
             cell = nsd;
         if (name == "Msd" && !msd.empty())
@@ -49,22 +55,39 @@ ScheduleRowResult checkOnlyRow(const std::string& bytes)
 
 TEST(ScheduleRow, GivesTheNodesAndVerdictOfTheSameSectionAsAnInputFile)
 {
-    const SectionAnalysis analysis = analyseSection(parseInputData(test::inputFileText()));
-    const DomainTable& table = analysis.domain.table;
-    const PointCheck& check = analysis.points.front();
+    // The same section read from an input file by batch: its nodes from the exchange
+    // file, its verdict from the results file, its warnings from standard error.
+    test::ScratchDirectory dir;
+    test::writeBytes("sezione.txt", test::inputFileText());
+    BatchOptions options;
+    options.inputFile = "sezione.txt";
+    options.resultsFile = "esiti.csv";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runBatch(options, out, err, {}), kStatusInside) << err.str();
+    const ExchangeValues exchange = readExchangeFile(kExchangeFileName);
+    const std::vector<std::vector<std::string>> results = test::splitCsv(test::readBytes("esiti.csv"));
+    ASSERT_EQ(results.size(), 2u);
+    const std::vector<std::string>& batchRow = results[1];
+    ASSERT_EQ(batchRow.size(), 7u);
     std::string warnings;
-    for (const Warning& warning : analysis.warnings)
-        warnings += (warnings.empty() ? "" : " | ") + warning.text;
+    const std::string prefix = "verdalix: sezione.txt: attenzione: ";
+    std::istringstream errLines(err.str());
+    for (std::string line; std::getline(errLines, line);) {
+        if (line.rfind(prefix, 0) == 0)
+            warnings += (warnings.empty() ? "" : " | ") + line.substr(prefix.size());
+    }
 
     const ScheduleRowResult row = checkOnlyRow(referenceSchedule());
     ASSERT_EQ(row.outcome, RowOutcome::Inside) << row.error;
-    for (int k = 1; k <= kNodeCount; ++k) {
-        EXPECT_EQ(row.nodes[static_cast<std::size_t>(k - 1)].N, table.node(k).Nrd) << "node " << k;
-        EXPECT_EQ(row.nodes[static_cast<std::size_t>(k - 1)].M, table.node(k).Mrd) << "node " << k;
+    for (std::size_t i = 0; i < kNodeCount; ++i) {
+        EXPECT_EQ(fixedThreeDecimals(row.nodes[i].N), fixedThreeDecimals(exchange.Nrd[i])) << "node " << i + 1;
+        EXPECT_EQ(fixedThreeDecimals(row.nodes[i].M), fixedThreeDecimals(exchange.Mrd[i])) << "node " << i + 1;
     }
-    EXPECT_EQ(row.check.withinLimits, check.withinLimits);
-    EXPECT_EQ(row.check.outline, check.outline);
-    EXPECT_EQ(row.check.utilisation, check.utilisation);
+    EXPECT_EQ(verdictText(row.check.withinLimits), batchRow[4]);
+    EXPECT_EQ(verdictText(row.check.outline), batchRow[5]);
+    ASSERT_TRUE(row.check.utilisation);
+    EXPECT_EQ(generalNumber(*row.check.utilisation), batchRow[6]);
     EXPECT_EQ(row.warnings, warnings);
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "test_support.h"
-#include "xlsx_readback.h"
+#include "workbook_reader.h"
 
 using namespace verdalix;
 namespace fs = std::filesystem;
@@ -261,6 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
             "", "risultati.csv"},
         RunCase{"MissingFile", "", "rm travi.csv", kRun, 2,
                 "verdalix: travi.csv: Il file indicato non esiste, controllare e riprovare.\n", "", "risultati.csv"},
+        RunCase{"AFolderIsNoSchedule", "", "rm travi.csv && mkdir travi.csv", kRun, 2,
+                "verdalix: travi.csv: Il file indicato non esiste, controllare e riprovare. (è una cartella)\n", "",
+                "risultati.csv"},
+        RunCase{"ADeviceIsNoSchedule", "", "", "--schedule /dev/zero --results risultati.csv", 2,
+                "verdalix: /dev/zero: Il file indicato non esiste, controllare e riprovare. (è un dispositivo)\n", "",
+                "risultati.csv"},
         RunCase{"QuoteLeftOpen", kHeader + kInside + "\"400;600\n", "", kRun, 2,
                 "verdalix: travi.csv:3: virgolette non chiuse.\n", "", ""},
         RunCase{"ResultsInAMissingFolder", kHeader + kInside, "", "--schedule travi.csv --results manca/r.csv", 2,
@@ -297,7 +303,7 @@ TEST(ScheduleCommandLine, ParsesTheScheduleOptionsInAnyOrder)
     EXPECT_TRUE(isCommandLineRun({"--schedule=t.csv"}));
     const CommandLine line = parseCommandLine({"--xlsx=r.xlsx", "--results", "r.csv", "--schedule", "t.csv"});
     ASSERT_EQ(line.kind, CommandKind::Schedule) << line.error;
-    EXPECT_EQ(line.schedule.inputFile, "t.csv");
+    EXPECT_EQ(line.schedule.scheduleFile, "t.csv");
     EXPECT_EQ(line.schedule.resultsFile, "r.csv");
     EXPECT_EQ(line.schedule.workbookFile, "r.xlsx");
     EXPECT_FALSE(parseCommandLine({"--schedule", "t.csv", "--results", "r.csv"}).schedule.workbookFile);

@@ -7,7 +7,7 @@
 
 #include "output/schedule_workbook.h"
 #include "test_support.h"
-#include "xlsx_readback.h"
+#include "workbook_reader.h"
 
 using namespace verdalix;
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+#include <vector>
+
 #include "analysis/exact_domain.h"
 #include "analysis/section_analysis.h"
+#include "output/warning_text.h"
 #include "reference_section.h"
 
 using namespace verdalix;
@@ -101,9 +106,9 @@ TEST(SectionAnalysis, WarningsRunFromTheInputOverTheAssumptionsToTheExactOutline
         EXPECT_EQ(analysis.warnings[i].kind, WarningKind::Assumption);
         EXPECT_EQ(analysis.warnings[i].text.substr(0, 5), "nodo ");
     }
-    EXPECT_EQ(analysis.warnings.back(), (Warning{WarningKind::Exact,
-                                                 "dominio esatto non determinabile con questi dati: le verifiche sul "
-                                                 "contorno esatto sono n.d."}));
+    EXPECT_EQ(analysis.warnings.back(), (Warning{WarningKind::Exact, {}, 0, 0.0L}));
+    EXPECT_EQ(warningText(analysis.warnings.back()),
+              "dominio esatto non determinabile con questi dati: le verifiche sul contorno esatto sono n.d.");
     EXPECT_EQ(analysis.exact.state, ExactState::NotDeterminable);
     EXPECT_TRUE(analysis.exact.outline.empty());
     EXPECT_EQ(analysis.points.front().exactOutline, OutlineVerdict::NotDeterminable);
@@ -119,4 +124,16 @@ TEST(SectionAnalysis, AFailedDomainKeepsTheInputWarningsAndItsError)
     EXPECT_STREQ(analysis.failure->what(), "Division by zero");
     EXPECT_EQ(analysis.warnings, (std::vector<Warning>{{WarningKind::Input, "c1 + c2 non minore di H"}}));
     EXPECT_TRUE(analysis.points.empty());
+}
+
+TEST(ExactNodeWarnings, NameOnlyTheNodesMoreThanOnePercentOutside)
+{
+    std::array<long double, kNodeCount> distances{};
+    distances.fill(-0.2L);
+    distances[1] = 0.01L;                                          // node 2: exactly 1 %, not more
+    distances[3] = 0.0102L;                                        // node 4
+    distances[4] = std::numeric_limits<long double>::quiet_NaN();  // node 5: not determinable
+    distances[11] = 0.089L;                                        // node 12
+    const std::vector<Warning> expected{{WarningKind::Exact, {}, 4, 0.0102L}, {WarningKind::Exact, {}, 12, 0.089L}};
+    EXPECT_EQ(exactNodeWarnings(distances), expected);
 }

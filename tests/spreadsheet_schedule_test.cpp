@@ -7,7 +7,7 @@
 #include "app/command_line.h"
 #include "app/spreadsheet_schedule.h"
 #include "test_support.h"
-#include "xlsx_readback.h"
+#include "workbook_reader.h"
 
 using namespace verdalix;
 namespace fs = std::filesystem;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Reads a workbook back with an independent reader: Debian's openpyxl, run by
-// Debian's own Python.
+// Debian's own Python (tests/data/read_workbook.py), an implementation of the format
+// independent of the one that wrote it.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -24,7 +26,8 @@ struct WorkbookCell {
 
 struct WorkbookContent {
     std::vector<std::string> sheets;
-    std::map<std::string, WorkbookCell> cells;  // "Dati!B2"
+    std::map<std::string, WorkbookCell> cells;         // "Dati!B2"
+    std::map<std::string, std::pair<int, int>> sizes;  // each sheet's rows and columns
 };
 
 inline std::string unescaped(const std::string& text)
@@ -64,6 +67,8 @@ inline WorkbookContent readWorkbook(const std::string& path)
         std::vector<std::string> fields = tabFields(line);
         if (!fields.empty() && fields[0] == "sheets") {
             content.sheets.assign(fields.begin() + 1, fields.end());
+        } else if (fields.size() == 4 && fields[0] == "size") {
+            content.sizes[fields[1]] = {std::stoi(fields[2]), std::stoi(fields[3])};
         } else if (fields.size() == 5) {
             const char kind = fields[2][0];
             content.cells[fields[0] + "!" + fields[1]] =
@@ -73,6 +78,45 @@ inline WorkbookContent readWorkbook(const std::string& path)
         }
     }
     return content;
+}
+
+// "A", ..., "Z", "AA", ...: the letters of column number (from 1).
+inline std::string columnLetters(int number)
+{
+    std::string letters;
+    for (; number > 0; number = (number - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (number - 1) % 26));
+    return letters;
+}
+
+// One line a sheet ("sheet NAME ROWS COLUMNS"), then one line a row, cells joined by
+// "|": "" for an empty cell, "s" and the text for a string (line ends as "\n"), "n" and
+// Python's repr for a number, followed by "@" and the number format unless it is General.
+inline std::string workbookText(const std::string& path)
+{
+    const WorkbookContent content = readWorkbook(path);
+    std::string text;
+    for (const std::string& sheet : content.sheets) {
+        const auto size = content.sizes.find(sheet);
+        const auto [rows, columns] = size == content.sizes.end() ? std::pair(0, 0) : size->second;
+        text += "sheet " + sheet + " " + std::to_string(rows) + " " + std::to_string(columns) + "\n";
+        for (int row = 1; row <= rows; ++row) {
+            for (int column = 1; column <= columns; ++column) {
+                if (column > 1)
+                    text += '|';
+                const auto cell = content.cells.find(sheet + "!" + columnLetters(column) + std::to_string(row));
+                if (cell == content.cells.end())
+                    continue;
+                text += cell->second.kind;
+                for (const char c : cell->second.value)
+                    text += c == '\n' ? std::string("\\n") : std::string(1, c);
+                if (cell->second.kind == 'n' && cell->second.format != "General")
+                    text += "@" + cell->second.format;
+            }
+            text += '\n';
+        }
+    }
+    return text;
 }
 
 }  // namespace verdalix::test

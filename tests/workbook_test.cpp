@@ -93,7 +93,7 @@ ExpectedCells expectedCells(const CalculationResults& r, const std::string& titl
     }
     headings(e, "Dati", 1, {"Dato", "Valore", "Unità", "Significato"});
     int row = 2;
-    for (const auto& value : kInputValues) {
+    for (const auto& value : kInputFields) {
         headings(e, "Dati", row, {value.name, "", value.unit, value.meaning});
         e.number("Dati", 1, row++, r.section.*value.field, "General");
     }

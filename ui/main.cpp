@@ -109,8 +109,8 @@ int runCommandLine(const std::vector<std::string>& args, char* programName)
         std::cout << "verdalix " << VERDALIX_VERSION << '\n';
         return 0;
     case CommandKind::Batch:
-        if (line.batch.pngFile && !canWritePictureFormat(pictureFormat(*line.batch.pngFile)))
-            return usageError("formato d'immagine sconosciuto: " + pictureFormat(*line.batch.pngFile));
+        if (line.batch.pictureFile && !canWritePictureFormat(pictureFormat(*line.batch.pictureFile)))
+            return usageError("formato d'immagine sconosciuto: " + pictureFormat(*line.batch.pictureFile));
         return runPictureBatch(line.batch, programName);
     case CommandKind::Schedule:
         // No Qt object at all: a schedule needs neither a display nor fonts.

@@ -35,7 +35,7 @@ void exportPicture(const BatchOptions& options, std::span<const PointCheck> poin
         QPainter painter(&image);
         paintPrimitives(painter, plan.items);
     }
-    savePictureFile(image, *options.pngFile);
+    savePictureFile(image, *options.pictureFile);
 }
 
 void savePictureFile(const QImage& image, const std::string& path)

@@ -13,7 +13,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "output/display_text.h"
+#include "output/windows1252_text.h"
 #include "runtime/replacing_file.h"
 #include "verdalix_version.h"
 
@@ -95,7 +95,7 @@ std::string reportPdf(const CalculationResults& results, const ReportHeading& he
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(kResolution);
         writer.setCreator(qt(heading.program));
-        writer.setTitle(qt("Relazione di calcolo - " + displayTitle(results.section.title)));
+        writer.setTitle(qt("Relazione di calcolo - " + windows1252Title(results.section.title)));
         const MeasureText measure = [&writer](std::string_view text, const ReportFont& font) {
             const QFontMetricsF metrics(reportFont(font), &writer);
             return static_cast<long double>(metrics.horizontalAdvance(qt(text)) / kUnit);

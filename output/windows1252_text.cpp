@@ -1,4 +1,4 @@
-#include "output/display_text.h"
+#include "output/windows1252_text.h"
 
 #include <array>
 #include <cstdint>
@@ -91,14 +91,14 @@ std::size_t cutSequenceAtTheEnd(std::string_view bytes)
 
 }  // namespace
 
-std::string displayTitle(std::string_view bytes)
+std::string windows1252Title(std::string_view bytes)
 {
     if (bytes.size() == kTitleBytes)
         bytes.remove_suffix(cutSequenceAtTheEnd(bytes));
-    return displayText(bytes);
+    return windows1252Text(bytes);
 }
 
-std::string displayText(std::string_view bytes)
+std::string windows1252Text(std::string_view bytes)
 {
     std::string text;
     text.reserve(bytes.size());

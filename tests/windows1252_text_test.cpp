@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "output/display_text.h"
+#include "output/windows1252_text.h"
 
 using namespace verdalix;
 
@@ -14,17 +14,17 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
-class DisplayText : public testing::TestWithParam<TextCase> {};
+class Windows1252Text : public testing::TestWithParam<TextCase> {};
 
 }  // namespace
 
-TEST_P(DisplayText, ValidUtf8StaysAndEveryOtherByteIsWindows1252)
+TEST_P(Windows1252Text, ValidUtf8StaysAndEveryOtherByteIsWindows1252)
 {
-    EXPECT_EQ(displayText(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(windows1252Text(GetParam().bytes), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bytes, DisplayText,
+    Bytes, Windows1252Text,
     testing::Values(TextCase{"Ascii", "Trave 40x60 ;=\"", "Trave 40x60 ;=\""},
                     TextCase{"Utf8Letters", "Perch\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "Perché € 😀"},
                     TextCase{"Windows1252Letters", "Perch\xE9 \xE8 \xB0 \xFF", "Perché è ° ÿ"},
@@ -47,17 +47,17 @@ struct TitleCase {
 
 void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
 
-class DisplayTitle : public testing::TestWithParam<TitleCase> {};
+class Windows1252Title : public testing::TestWithParam<TitleCase> {};
 
-TEST_P(DisplayTitle, DropsOnlyTheLetterThatTheCutAtByte35Broke)
+TEST_P(Windows1252Title, DropsOnlyTheLetterThatTheCutAtByte35Broke)
 {
-    EXPECT_EQ(displayTitle(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(windows1252Title(GetParam().bytes), GetParam().text);
 }
 
 // 33 bytes of text, then the first bytes of a two-, three- or four-byte letter.
 const std::string k33 = "Trave di bordo, campata n. 12 - A";
 
-INSTANTIATE_TEST_SUITE_P(Titles, DisplayTitle,
+INSTANTIATE_TEST_SUITE_P(Titles, Windows1252Title,
                          testing::Values(TitleCase{"TwoByteLetter", k33 + "p\xC3", k33 + "p"},
                                          TitleCase{"ThreeByteLetter", k33 + "\xE2\x82", k33},
                                          TitleCase{"FourByteLetter", k33.substr(1) + "\xF0\x9F\x98", k33.substr(1)},

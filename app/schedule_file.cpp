@@ -1,0 +1,52 @@
+#include "app/schedule_file.h"
+
+#include "app/input_open.h"
+#include "app/spreadsheet_schedule.h"
+#include "runtime/run_error.h"
+
+namespace verdalix {
+namespace {
+
+// Errors of the reading itself say only where in the file they are.
+RunError placed(const RunError& error, const std::string& fileName)
+{
+    return error.file().empty() ? error.inFile(fileName) : error;
+}
+
+}  // namespace
+
+ScheduleFile::ScheduleFile(const std::string& fileName, const std::optional<std::string>& sheet)
+    : m_name(fileName), m_file(fileName)
+{
+    if (!m_file.isOpen())
+        throwUnopenable(m_file, m_name, texts::kFileMissing);
+    try {
+        const auto source = [this](char* dest, std::size_t capacity) { return m_file.read(dest, capacity); };
+        if (isSpreadsheetFile(m_name))
+            m_rows = readSpreadsheetSchedule(m_name, source, sheet);
+        else
+            m_rows = std::make_unique<ScheduleReader>(source);
+    } catch (const RunError& error) {
+        throw placed(error, m_name);
+    }
+}
+
+bool ScheduleFile::next(ScheduleRecord& record)
+{
+    try {
+        return m_rows->next(record);
+    } catch (const RunError& error) {
+        throw placed(error, m_name);
+    }
+}
+
+void ScheduleFile::close()
+{
+    try {
+        m_file.close();
+    } catch (const RunError& error) {
+        throw placed(error, m_name);
+    }
+}
+
+}  // namespace verdalix

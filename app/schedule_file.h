@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/schedule_reader.h"
+#include "runtime/file_io.h"
+
+namespace verdalix {
+
+// The rows of a schedule file: a spreadsheet when its name says so (isSpreadsheetFile),
+// CSV otherwise. Every error names the file: one that does not open throws
+// UnopenableInput (app/input_open.h), the reading's errors their line too.
+class ScheduleFile : public ScheduleRows {
+public:
+    ScheduleFile(const std::string& fileName, const std::optional<std::string>& sheet);
+
+    const ScheduleHeader& header() const override { return m_rows->header(); }
+    bool next(ScheduleRecord& record) override;
+
+    // Closes with a check.
+    void close();
+
+private:
+    std::string m_name;
+    FileReader m_file;
+    std::unique_ptr<ScheduleRows> m_rows;
+};
+
+}  // namespace verdalix

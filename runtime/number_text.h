@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace verdalix {
+
+// Number texts in the C locale, whatever the user's: "." always, no locale state.
+
+// The text of a value that is not determinable.
+inline constexpr const char* kNotDeterminableText = "n.d.";
+
+// Fixed point with count decimals, rounded as printf's "%.*Lf"; a value that rounds to
+// zero reads as zero, without a sign: "0.00000", never "-0.00000". Empty when the
+// text would not fit in 5000 characters.
+std::string fixedDecimals(long double value, int count);
+
+// printf's "%.10Lg": 10 significant digits.
+std::string generalNumber(long double value);
+
+// A fraction as a percentage with one decimal: 0.089 gives "8.9", -0.00001 "0.0".
+std::string distancePercentText(long double distance);
+
+// The value's text, or "n.d." when there is none.
+std::string valueOrNotDeterminable(const std::optional<long double>& value, std::string (*text)(long double));
+
+}  // namespace verdalix

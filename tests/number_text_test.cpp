@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "runtime/number_text.h"
+
+using namespace verdalix;
+
+namespace {
+
+TEST(FixedDecimals, RoundsToTheCountAndDropsTheSignOfAZero)
+{
+    EXPECT_EQ(fixedDecimals(0.196L / 100.0L, 5), "0.00196");
+    EXPECT_EQ(fixedDecimals(-0.0035L, 5), "-0.00350");
+    EXPECT_EQ(fixedDecimals(-0.000004L, 5), "0.00000");
+    EXPECT_EQ(fixedDecimals(-0.04L, 1), "0.0");
+    EXPECT_EQ(fixedDecimals(-0.0L, 0), "0");
+    EXPECT_EQ(fixedDecimals(-0.06L, 1), "-0.1");
+    EXPECT_EQ(fixedDecimals(17.0L / 21.0L, 4), "0.8095");
+    EXPECT_EQ(fixedDecimals(-std::numeric_limits<long double>::infinity(), 2), "-inf");
+}
+
+TEST(GeneralNumber, HasTenSignificantDigits)
+{
+    EXPECT_EQ(generalNumber(0.539258652030179L), "0.539258652");
+    EXPECT_EQ(generalNumber(1.472062468437995L), "1.472062468");
+    EXPECT_EQ(generalNumber(-1200.0L), "-1200");
+    EXPECT_EQ(generalNumber(-1500.5L), "-1500.5");
+    EXPECT_EQ(generalNumber(12345678901.0L), "1.23456789e+10");
+    EXPECT_EQ(generalNumber(0.00001L), "1e-05");
+    EXPECT_EQ(generalNumber(std::numeric_limits<long double>::quiet_NaN()), "nan");
+    EXPECT_EQ(generalNumber(-std::numeric_limits<long double>::infinity()), "-inf");
+}
+
+TEST(NumberTexts, AnItalianLocaleKeepsTheDecimalPoint)
+{
+    if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)
+        GTEST_SKIP() << "it_IT.UTF-8 is not generated on this machine";
+    const std::string general = generalNumber(-1500.5L);
+    const std::string fixed = fixedDecimals(2.25L, 2);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(general, "-1500.5");
+    EXPECT_EQ(fixed, "2.25");
+}
+
+TEST(DistancePercentText, IsAPercentageWithOneDecimalAndNoNegativeZero)
+{
+    EXPECT_EQ(distancePercentText(0.2907112358L), "29.1");
+    EXPECT_EQ(distancePercentText(-0.0134L), "-1.3");
+    EXPECT_EQ(distancePercentText(-0.00001L), "0.0");
+}
+
+TEST(ValueOrNotDeterminable, GivesTheValuesTextOrND)
+{
+    EXPECT_EQ(valueOrNotDeterminable(std::optional<long double>(0.5L), generalNumber), "0.5");
+    EXPECT_EQ(valueOrNotDeterminable(std::nullopt, generalNumber), "n.d.");
+}
+
+}  // namespace
