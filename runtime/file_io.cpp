@@ -1,12 +1,14 @@
 #include "runtime/file_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
+#include "runtime/file_writer.h"
 #include "runtime/io_errors.h"
 #include "runtime/run_error.h"
 
@@ -19,19 +21,6 @@ bool clearNonBlocking(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
-
-[[noreturn]] void throwFor(int err, IoDirection direction, const std::string& path)
-{
-    throw RunError(ioErrorMessage(err, direction), path);
-}
-
-// The errno of the failed call is taken before close can change it.
-[[noreturn]] void closeAndThrow(int fd, IoDirection direction, const std::string& path)
-{
-    const int err = errno;
-    ::close(fd);
-    throwFor(err, direction, path);
 }
 
 }  // namespace
@@ -82,6 +71,45 @@ std::size_t FileReader::read(char* dest, std::size_t capacity)
     }
 }
 
+std::size_t FileReader::read(char* dest, std::size_t capacity, const WakeSignal& wake)
+{
+    if (wake.descriptor() >= 0) {
+        pollfd waits[2] = {{m_fd, POLLIN, 0}, {wake.descriptor(), POLLIN, 0}};
+        for (;;) {
+            if (::poll(waits, 2, -1) >= 0)
+                break;
+            if (errno != EINTR)
+                throwIoError(errno, IoDirection::Read);
+        }
+        if ((waits[1].revents & POLLIN) != 0)
+            return 0;
+    }
+    return read(dest, capacity);
+}
+
+WakeSignal::WakeSignal()
+{
+    // Without a pipe the reader only waits as before.
+    if (::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_fds[0] = m_fds[1] = -1;
+}
+
+WakeSignal::~WakeSignal()
+{
+    for (const int fd : m_fds) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void WakeSignal::raise()
+{
+    if (m_fds[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t put = ::write(m_fds[1], &byte, 1);
+    }
+}
+
 void FileReader::close()
 {
     const int fd = m_fd;
@@ -92,24 +120,9 @@ void FileReader::close()
 
 void writeWholeFile(const std::string& path, std::string_view bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        throwFor(errno, IoDirection::Write, path);
-    if (!clearNonBlocking(fd))
-        closeAndThrow(fd, IoDirection::Write, path);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            closeAndThrow(fd, IoDirection::Write, path);
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    // Some file systems report a full disk or quota only at close.
-    if (::close(fd) != 0)
-        throwFor(errno, IoDirection::Write, path);
+    FileWriter file(path);
+    file.write(bytes);
+    file.close();
 }
 
 bool sameFile(const std::string& a, const std::string& b)

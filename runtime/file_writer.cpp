@@ -9,21 +9,52 @@
 #include "runtime/run_error.h"
 
 namespace verdalix {
+namespace {
 
-FileWriter::FileWriter(std::string path) : m_path(std::move(path))
+[[noreturn]] void throwWriteError(int err, const std::string& path)
 {
-    // O_NONBLOCK keeps open() from waiting for the reader of a named pipe.
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    throw RunError(ioErrorMessage(err, IoDirection::Write), path);
+}
+
+}  // namespace
+
+int openForWriting(const std::string& path)
+{
+    // O_NONBLOCK keeps open() from waiting for the reader of a named pipe; the writes
+    // that follow block as usual.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
-        throw RunError(ioErrorMessage(errno, IoDirection::Write), m_path);
+        throwWriteError(errno, path);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int err = errno;
         ::close(fd);
-        throw RunError(ioErrorMessage(err, IoDirection::Write), m_path);
+        throwWriteError(err, path);
     }
-    m_fd = fd;
+    return fd;
 }
+
+void writeAll(int fd, std::string_view bytes, const std::string& path)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            throwWriteError(errno, path);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void closeWritten(int fd, const std::string& path)
+{
+    if (::close(fd) != 0)
+        throwWriteError(errno, path);
+}
+
+FileWriter::FileWriter(std::string path) : m_path(std::move(path)), m_fd(openForWriting(m_path)) {}
 
 FileWriter::~FileWriter()
 {
@@ -31,27 +62,12 @@ FileWriter::~FileWriter()
         ::close(m_fd);
 }
 
-void FileWriter::write(std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(m_fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            throw RunError(ioErrorMessage(errno, IoDirection::Write), m_path);
-        }
-        done += static_cast<std::size_t>(put);
-    }
-}
-
 void FileWriter::close()
 {
     const int fd = m_fd;
     m_fd = -1;
-    // Some file systems report a full disk or quota only at close.
-    if (fd >= 0 && ::close(fd) != 0)
-        throw RunError(ioErrorMessage(errno, IoDirection::Write), m_path);
+    if (fd >= 0)
+        closeWritten(fd, m_path);
 }
 
 }  // namespace verdalix

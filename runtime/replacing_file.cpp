@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 
+#include "runtime/file_writer.h"
 #include "runtime/io_errors.h"
 #include "runtime/run_error.h"
 
@@ -67,21 +68,6 @@ int createTemporary(const std::string& name, std::string& temporary)
     return -1;
 }
 
-// O_NONBLOCK keeps open() from waiting for the reader of a named pipe.
-int openInPlace(const std::string& target)
-{
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        throwWriteError(errno, target);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throwWriteError(err, target);
-    }
-    return fd;
-}
-
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
@@ -94,7 +80,7 @@ ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
     // gives the messages it gave.
     const bool replace = destination && (exists ? S_ISREG(info.st_mode) && info.st_nlink == 1 : statError == ENOENT);
     if (!replace) {
-        m_fd = openInPlace(m_target);
+        m_fd = openForWriting(m_target);
         return;
     }
     // A file that could not be opened for writing is not replaced either.
@@ -105,7 +91,7 @@ ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
     if (fd < 0) {
         // A name already at the longest has no room for the suffix.
         if (errno == ENAMETOOLONG) {
-            m_fd = openInPlace(m_target);
+            m_fd = openForWriting(m_target);
             return;
         }
         throwWriteError(errno, m_target);
@@ -128,27 +114,14 @@ ReplacingFile::~ReplacingFile()
         ::unlink(m_temporary.c_str());
 }
 
-void ReplacingFile::write(std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(m_fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            throwWriteError(errno, m_target);
-        }
-        done += static_cast<std::size_t>(put);
-    }
-}
+void ReplacingFile::write(std::string_view bytes) { writeAll(m_fd, bytes, m_target); }
 
 void ReplacingFile::commit()
 {
     const int fd = m_fd;
     m_fd = -1;
-    // Some file systems report a full disk or quota only at close.
-    if (fd >= 0 && ::close(fd) != 0)
-        throwWriteError(errno, m_target);
+    if (fd >= 0)
+        closeWritten(fd, m_target);
     if (m_temporary.empty())
         return;
     if (::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
