@@ -1,18 +1,15 @@
 #include "output/workbook.h"
 
 #include <locale.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cmath>
-#include <filesystem>
 #include <new>
 #include <string_view>
 
 #include "output/display_text.h"
 #include "output/number_field.h"
-#include "runtime/file_io.h"
-#include "runtime/replacing_file.h"
+#include "output/workbook_file.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
@@ -41,53 +38,24 @@ private:
     locale_t m_previous = static_cast<locale_t>(nullptr);
 };
 
-// The library writes to a named file only; it is made in the temporary folder and
-// then copied, so that the target's failures give the same messages as every write
-// and a failed run keeps the previous workbook.
-class TemporaryFile {
-public:
-    TemporaryFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "verdalix-XXXXXX.xlsx").string();
-        const int fd = mkstemps(pattern.data(), 5);
-        if (fd < 0)
-            throw RunError(messages::kDiskWrite, pattern);
-        ::close(fd);
-        m_path = pattern;
-    }
-    ~TemporaryFile() { ::unlink(m_path.c_str()); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-std::string readAll(const std::string& path)
-{
-    FileReader reader(path);
-    if (!reader.isOpen())
-        throw RunError(messages::kDiskRead, path);
-    std::string bytes;
-    char buffer[65536];
-    for (std::size_t n; (n = reader.read(buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, n);
-    reader.close();
-    return bytes;
-}
-
 class Sheet {
 public:
-    Sheet(lxw_worksheet* sheet, lxw_format* heading, lxw_format* threeDecimals)
-        : m_sheet(sheet), m_heading(heading), m_threeDecimals(threeDecimals)
+    Sheet(const char* name, lxw_worksheet* sheet, lxw_format* heading, lxw_format* threeDecimals,
+          std::vector<std::string>& notes)
+        : m_name(name), m_sheet(sheet), m_heading(heading), m_threeDecimals(threeDecimals), m_notes(notes)
     {
     }
 
-    void text(lxw_row_t row, lxw_col_t col, std::string_view value, bool heading = false)
+    // Text as UTF-8, cut to what a cell holds with a note naming what was cut.
+    void text(lxw_row_t row, lxw_col_t col, std::string_view value, bool heading = false, const std::string& what = {})
     {
-        const std::string copy(value);
+        if (value.find('\0') != std::string_view::npos)
+            throw RunError(nulCellError(m_name, row, col));
+        const std::string_view cut = cutToCellLimit(value);
+        if (cut.size() < value.size())
+            m_notes.push_back((what.empty() ? "un testo" : what) + " è stato accorciato a " +
+                              std::to_string(kMaxCellCharacters) + " caratteri, quanti ne tiene una cella");
+        const std::string copy(cut);
         check(worksheet_write_string(m_sheet, row, col, copy.c_str(), heading ? m_heading : nullptr));
     }
     void headings(lxw_row_t row, std::initializer_list<const char*> titles)
@@ -117,9 +85,11 @@ private:
             throw RunError(lxw_strerror(error));
     }
 
+    std::string m_name;
     lxw_worksheet* m_sheet;
     lxw_format* m_heading;
     lxw_format* m_threeDecimals;
+    std::vector<std::string>& m_notes;
 };
 
 void writeDomainSheet(Sheet& sheet, const CalculationResults& r)
@@ -183,7 +153,8 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
     };
     lxw_row_t row = 1;
     for (const PointCheck& point : r.points) {
-        sheet.text(row, 0, displayText(point.load.label));
+        // Numbered as batch numbers the points on standard output.
+        sheet.text(row, 0, displayText(point.load.label), false, "l'etichetta del punto " + std::to_string(row));
         sheet.number(row, 1, point.load.N);
         sheet.number(row, 2, point.load.M);
         sheet.text(row, 3, verdictText(point.withinLimits));
@@ -203,9 +174,11 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
         sheet.text(row++, 0, displayText(warning.text));
 }
 
-void writeTo(const CalculationResults& results, const std::string& path)
+void writeTo(const CalculationResults& results, WorkbookFile& file, std::vector<std::string>& notes)
 {
-    lxw_workbook* workbook = workbook_new(path.c_str());
+    lxw_workbook_options options{};
+    options.tmpdir = file.temporaryFolder();
+    lxw_workbook* workbook = workbook_new_opt(file.libraryPath(), &options);
     if (workbook == nullptr)
         throw std::bad_alloc();
     lxw_error closed = LXW_NO_ERROR;
@@ -222,7 +195,7 @@ void writeTo(const CalculationResults& results, const std::string& path)
             lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name);
             if (worksheet == nullptr)
                 throw std::bad_alloc();
-            Sheet sheet(worksheet, heading, threeDecimals);
+            Sheet sheet(name, worksheet, heading, threeDecimals, notes);
             write(sheet, results);
         }
     } catch (...) {
@@ -231,19 +204,26 @@ void writeTo(const CalculationResults& results, const std::string& path)
     }
     closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
-        throw RunError(messages::kDiskWrite, path);
+        throw RunError(messages::kDiskWrite);
 }
 
 }  // namespace
 
-void writeWorkbook(const CalculationResults& results, const std::string& path)
+std::vector<std::string> writeWorkbook(const CalculationResults& results, const std::string& path)
 {
-    const TemporaryFile temporary;
-    {
-        const CNumbers numbers;
-        writeTo(results, temporary.path());
+    std::vector<std::string> notes;
+    try {
+        WorkbookFile file(path);
+        {
+            const CNumbers numbers;
+            writeTo(results, file, notes);
+        }
+        file.finish(3);
+        file.commit();
+    } catch (const RunError& error) {
+        throw error.file().empty() ? error.inFile(path) : error;
     }
-    replaceWholeFile(path, readAll(temporary.path()));
+    return notes;
 }
 
 }  // namespace verdalix

@@ -72,11 +72,16 @@ TEST_F(ScheduleWorkbookFile, AFileThatCannotBeCreatedFailsAtOnceWithItsReason)
     EXPECT_FALSE(std::filesystem::exists("manca"));
 }
 
-TEST_F(ScheduleWorkbookFile, NothingIsWrittenWithoutClose)
+TEST_F(ScheduleWorkbookFile, WithoutCloseNothingIsWrittenAndThePreviousFileStays)
 {
+    test::writeBytes("t.xlsx", "previous");
     {
         ScheduleWorkbook workbook("t.xlsx", {"A"});
         workbook.addRow(row(1.0, "x"));
     }
-    EXPECT_EQ(std::filesystem::file_size("t.xlsx"), 0u);
+    EXPECT_EQ(test::readBytes("t.xlsx"), "previous");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"t.xlsx"});
 }
