@@ -15,8 +15,9 @@
 #include "app/workflow.h"
 #include "output/schedule_results.h"
 #include "output/schedule_workbook.h"
+#include "output/workbook_file.h"
 #include "runtime/file_io.h"
-#include "runtime/file_writer.h"
+#include "runtime/replacing_file.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
@@ -38,9 +39,13 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
     const auto placed = [&options](const RunError& error) {
         return error.file().empty() ? error.inFile(options.inputFile) : error;
     };
+    // A failure of the outputs wakes the reader if it waits on a pipe.
+    WakeSignal stop;
     std::unique_ptr<ScheduleRows> reader;
     try {
-        const auto source = [&input](char* dest, std::size_t capacity) { return input.read(dest, capacity); };
+        const auto source = [&input, &stop](char* dest, std::size_t capacity) {
+            return input.read(dest, capacity, stop);
+        };
         if (isSpreadsheetFile(options.inputFile))
             reader = readSpreadsheetSchedule(options.inputFile, source, options.sheet);
         else
@@ -49,8 +54,14 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
         throw placed(error);
     }
     const ScheduleHeader& header = reader->header();
+    const std::size_t columns = header.names.size() + scheduleResultColumns(options.exact).size();
+    if (options.workbookFile && columns > kMaxSheetColumns)
+        throw RunError("la tabella con i risultati ha " + std::to_string(columns) +
+                           " colonne, un foglio di lavoro ne tiene " + std::to_string(kMaxSheetColumns),
+                       *options.workbookFile);
 
-    FileWriter results(options.resultsFile);
+    // Both outputs take the place of the previous files only once the run is complete.
+    ReplacingFile results(options.resultsFile);
     results.write(scheduleResultsHeader(header.names, options.exact));
     std::optional<ScheduleWorkbook> workbook;
     if (options.workbookFile) {
@@ -75,16 +86,21 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
     };
     if (workbook)
         streams.addRow = [&workbook](std::span<const WorkbookCell> cells) { workbook->addRow(cells); };
-    const ScheduleCounts total = runSchedulePipeline(streams, options.exact, progressLine);
-
-    results.close();
-    if (workbook)
-        workbook->close();
+    const ScheduleCounts total = runSchedulePipeline(streams, options.exact, progressLine, [&stop] { stop.raise(); });
     try {
         input.close();
     } catch (const RunError& error) {
         throw placed(error);
     }
+    // Nothing verified is no result: the previous files stay.
+    if (total.rows == 0)
+        throw RunError("nessuna riga da verificare", options.inputFile);
+
+    if (workbook)
+        workbook->finish();
+    results.commit();
+    if (workbook)
+        workbook->commit();
     return total;
 }
 

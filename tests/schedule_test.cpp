@@ -225,6 +225,8 @@ TEST_P(ScheduleRun, GivesTheStatusAndTheSummary)
     if (*c.absent != '\0') {
         EXPECT_FALSE(fs::exists(c.absent)) << c.absent;
     }
+    for (const auto& entry : fs::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,7 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "2 righe: 1 dentro, 1 fuori, 0 n.d., 0 errori\n", "", ""},
         RunCase{"ANotDeterminableRowIsOne", kHeader + kNotANumber, "", kRun, 1,
                 "1 riga: 0 dentro, 0 fuori, 1 n.d., 0 errori\n", "", ""},
-        RunCase{"NoRowsIsZero", kHeader, "", kRun, 0, "0 righe: 0 dentro, 0 fuori, 0 n.d., 0 errori\n", "", ""},
+        // Nothing verified is no success, and no results file takes the previous one's place.
+        RunCase{"NoRowsIsAnErrorThatKeepsThePreviousResults", kHeader, "echo previous > risultati.csv", kRun, 2,
+                "verdalix: travi.csv: nessuna riga da verificare.\n", "previous\n", ""},
+        RunCase{"NoRowsWritesNoResultsFile", kHeader + "\n;;\n", "", kRun + " --xlsx r.xlsx", 2,
+                "verdalix: travi.csv: nessuna riga da verificare.\n", "", "risultati.csv"},
         // The reference beam meets the method's assumptions: inside the exact outline too.
         RunCase{"TheExactOutlineAddsTwoColumnsAfterTheUtilisation", kHeader + kInside, "", kRun + " --exact", 0,
                 "1 riga: 1 dentro, 0 fuori, 0 n.d., 0 errori\n",
@@ -261,8 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
             "", "risultati.csv"},
         RunCase{"MissingFile", "", "rm travi.csv", kRun, 2,
                 "verdalix: travi.csv: Il file indicato non esiste, controllare e riprovare.\n", "", "risultati.csv"},
-        RunCase{"QuoteLeftOpen", kHeader + kInside + "\"400;600\n", "", kRun, 2,
-                "verdalix: travi.csv:3: virgolette non chiuse.\n", "", ""},
+        RunCase{"QuoteLeftOpen", kHeader + kInside + "\"400;600\n", "echo previous > risultati.csv", kRun, 2,
+                "verdalix: travi.csv:3: virgolette non chiuse.\n", "previous\n", ""},
+        RunCase{"AWorkbookThatCannotBeMadeKeepsThePreviousResults", kHeader + kInside, "echo previous > risultati.csv",
+                kRun + " --xlsx manca/r.xlsx", 2, "verdalix: manca/r.xlsx: Path not found.\n", "previous\n", ""},
         RunCase{"ResultsInAMissingFolder", kHeader + kInside, "", "--schedule travi.csv --results manca/r.csv", 2,
                 "verdalix: manca/r.csv: Path not found.\n", "", ""},
         RunCase{"ResultsOnAFullDisk", kHeader + kInside, "", "--schedule travi.csv --results /dev/full", 2,
