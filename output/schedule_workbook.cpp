@@ -141,7 +141,9 @@ void ScheduleWorkbook::finish()
     const CLocaleScope cLocale;
     lxw_workbook* workbook = m_workbook;
     m_workbook = nullptr;
-    check(workbook_close(workbook));
+    const lxw_error closed = workbook_close(workbook);
+    if (closed != LXW_NO_ERROR)
+        m_file->fail(lxw_strerror(closed));
     m_file->finish(m_sheetCount);
 }
 

@@ -53,8 +53,9 @@ public:
             throw RunError(nulCellError(m_name, row, col));
         const std::string_view cut = cutToCellLimit(value);
         if (cut.size() < value.size())
-            m_notes.push_back((what.empty() ? "un testo" : what) + " è stato accorciato a " +
-                              std::to_string(kMaxCellCharacters) + " caratteri, quanti ne tiene una cella");
+            m_notes.push_back((what.empty() ? "un testo" : what) + " supera i " + std::to_string(kMaxCellCharacters) +
+                              " caratteri di una cella: nella cartella di lavoro ne restano i primi " +
+                              std::to_string(kMaxCellCharacters));
         const std::string copy(cut);
         check(worksheet_write_string(m_sheet, row, col, copy.c_str(), heading ? m_heading : nullptr));
     }
@@ -204,7 +205,7 @@ void writeTo(const CalculationResults& results, WorkbookFile& file, std::vector<
     }
     closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
-        throw RunError(messages::kDiskWrite);
+        file.fail(messages::kDiskWrite);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "output/workbook_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -29,14 +30,16 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A full disk is the likely cause of a part the library left short: it does not check
-// its own writes.
-const char* shortWorkbookCause(const std::string& folder)
+// The library does not check its own writes: a part left short most likely met a full
+// disk or the file-size limit.
+bool outOfSpace(const std::string& folder)
 {
     struct statvfs space {};
     const std::uint64_t free =
         ::statvfs(folder.c_str(), &space) == 0 ? std::uint64_t{space.f_bavail} * space.f_frsize : UINT64_MAX;
-    return free < (std::uint64_t{1} << 20) ? messages::kDiskFull : messages::kDiskWrite;
+    struct rlimit limit {};
+    const bool sizeLimited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    return free < (std::uint64_t{1} << 20) || sizeLimited;
 }
 
 class ReadOnlyFile {
@@ -343,6 +346,11 @@ WorkbookFile::WorkbookFile(std::string target) : m_target(std::move(target)), m_
     m_copy = true;
 }
 
+void WorkbookFile::fail(const char* text) const
+{
+    throw RunError(outOfSpace(m_folder) ? messages::kDiskFull : text, m_target);
+}
+
 WorkbookFile::~WorkbookFile()
 {
     if (m_copy)
@@ -353,7 +361,8 @@ void WorkbookFile::finish(std::size_t sheets)
 {
     const std::string defect = workbookDefect(m_libraryPath, sheets);
     if (!defect.empty())
-        throw RunError(std::string(shortWorkbookCause(m_folder)) + " (cartella di lavoro incompleta, " + defect + ")",
+        throw RunError(std::string(outOfSpace(m_folder) ? messages::kDiskFull : messages::kDiskWrite) +
+                           " (cartella di lavoro incompleta, " + defect + ")",
                        m_target);
     if (m_copy) {
         FileReader reader(m_libraryPath);

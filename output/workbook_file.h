@@ -42,6 +42,8 @@ public:
     // xl/worksheets/sheet1.xml to sheetN.xml and the parts every workbook has, each
     // whole; then commit puts it in place.
     void finish(std::size_t sheets);
+    // The library's close failed with text: "Disk Full" when space ran out, else text.
+    [[noreturn]] void fail(const char* text) const;
     void commit() { m_file.commit(); }
 
 private:
