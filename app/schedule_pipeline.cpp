@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/schedule_row.h"
+#include "runtime/process_signals.h"
 
 namespace verdalix {
 namespace {
@@ -226,6 +227,7 @@ void ProgressLine::update(long long rows, Clock::time_point now)
     const std::string text = "verdalix: " + std::to_string(rows) + " righe";
     m_err << '\r' << text << std::flush;
     m_width = text.size();
+    noteStatusLine(m_width);
 }
 
 void ProgressLine::clear()
@@ -233,6 +235,7 @@ void ProgressLine::clear()
     if (m_width > 0)
         m_err << '\r' << std::string(m_width, ' ') << '\r' << std::flush;
     m_width = 0;
+    noteStatusLine(0);
 }
 
 void ScheduleCounts::add(RowOutcome outcome)

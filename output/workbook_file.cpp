@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/file_io.h"
+#include "runtime/process_signals.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {

@@ -10,6 +10,7 @@
 
 #include "runtime/file_writer.h"
 #include "runtime/io_errors.h"
+#include "runtime/process_signals.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
@@ -104,14 +105,17 @@ ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
         throwWriteError(err, m_target);
     }
     m_fd = fd;
+    rememberTemporaryFile(m_temporary.c_str());
 }
 
 ReplacingFile::~ReplacingFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_temporary.empty())
+    if (!m_temporary.empty()) {
+        forgetTemporaryFile(m_temporary.c_str());
         ::unlink(m_temporary.c_str());
+    }
 }
 
 void ReplacingFile::write(std::string_view bytes) { writeAll(m_fd, bytes, m_target); }
@@ -126,6 +130,7 @@ void ReplacingFile::commit()
         return;
     if (::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
         throwWriteError(errno, m_target);
+    forgetTemporaryFile(m_temporary.c_str());
     m_temporary.clear();
 }
 

@@ -431,3 +431,104 @@ TEST_F(Schedule, ARowChangingOnlyEpsSuGetsTheNodesOfItsOwnStrain)
     EXPECT_EQ(records[2][20], "-92.588");
     EXPECT_EQ(records[2][21], "419.472");
 }
+
+namespace {
+
+// Runs a shell script in the working directory with $V the program and the schedule
+// rows of a pipe writer at hand: "rows N" prints N rows inside.
+int runScript(const std::string& script)
+{
+    const std::string prelude = "export V='" + std::string(VERDALIX_EXECUTABLE) +
+                                "'\nrows() { for i in $(seq $1); do printf '" + kInside.substr(0, kInside.size() - 1) +
+                                "\\n'; done; }\n";
+    test::writeBytes("script.sh", prelude + script);
+    return std::system("env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 /bin/bash script.sh");
+}
+
+std::vector<std::string> fileNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A pipe that stays open keeps the run waiting for rows; SIGTERM (or Ctrl-C) then ends
+// it by the signal, without a temporary file and with the previous results as they were.
+TEST_F(Schedule, AnInterruptedRunLeavesThePreviousResultsAndNoTemporaryFile)
+{
+    const int raw = runScript(
+        "mkfifo in.csv && printf vecchio > risultati.csv\n"
+        "{ printf '" +
+        kHeader.substr(0, kHeader.size() - 1) +
+        "\\n'; rows 600; exec sleep 30; } > in.csv &\n"
+        "writer=$!\n"
+        "\"$V\" --schedule in.csv --results risultati.csv 2> err.txt &\n"
+        "run=$!\n"
+        "for i in $(seq 100); do [ -s \"$(ls risultati.csv.part-* 2>/dev/null)\" ] && break; sleep 0.05; done\n"
+        "kill -TERM $run; wait $run; echo $? > status.txt; kill $writer; rm in.csv\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(test::readBytes("status.txt"), "143\n") << "128 + SIGTERM";
+    EXPECT_EQ(test::readBytes("risultati.csv"), "vecchio");
+    EXPECT_EQ(test::readBytes("err.txt"), "");
+    EXPECT_EQ(fileNames(), (std::vector<std::string>{"err.txt", "risultati.csv", "script.sh", "status.txt"}));
+}
+
+// On a terminal the count of rows shows after a second; an interrupt blanks it. (A
+// background job ignores SIGINT, so SIGTERM stands for Ctrl-C here.)
+TEST_F(Schedule, AnInterruptBlanksTheProgressLine)
+{
+    const int raw = runScript(
+        "mkfifo in.csv\n"
+        "{ printf '" +
+        kHeader.substr(0, kHeader.size() - 1) +
+        "\\n'; rows 600; sleep 1.5; rows 600; exec sleep 30; } > in.csv &\n"
+        "writer=$!\n"
+        "script -qfec '\"$V\" --schedule in.csv --results r.csv & echo $! > pid; wait' /dev/null > terminal.txt "
+        "< /dev/null &\n"
+        "terminal=$!\n"
+        "for i in $(seq 100); do grep -q righe terminal.txt && break; sleep 0.05; done\n"
+        "kill -TERM $(cat pid); wait $terminal; kill $writer\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    // 1,024 rows are two blocks, all that the first 1,200 rows make up.
+    EXPECT_EQ(test::readBytes("terminal.txt"), "\rverdalix: 1024 righe\r                    \r");
+}
+
+// The results' file-size limit is met by the first block of rows while the pipe is still
+// open: the run ends at once, not when the writer closes it 30 s later.
+TEST_F(Schedule, AnOutputFailureEndsARunWaitingOnAPipe)
+{
+    const int raw = runScript(
+        "mkfifo in.csv\n"
+        "{ printf '" +
+        kHeader.substr(0, kHeader.size() - 1) +
+        "\\n'; rows 600; exec sleep 30; } > in.csv &\n"
+        "writer=$!\n"
+        "start=$SECONDS\n"
+        "prlimit --fsize=4096 \"$V\" --schedule in.csv --results r.csv 2> err.txt; echo $? > status.txt\n"
+        "echo $((SECONDS - start)) > seconds.txt; kill $writer\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(test::readBytes("status.txt"), "2\n");
+    EXPECT_EQ(test::readBytes("err.txt"), "verdalix: r.csv: Disk Full.\n");
+    EXPECT_LE(std::stoi(test::readBytes("seconds.txt")), 10);
+    EXPECT_FALSE(fs::exists("r.csv"));
+}
+
+// Standard error full or closed: the messages are lost, the run and its status are not.
+TEST_F(Schedule, AFailingStandardErrorChangesNeitherTheRunNorItsStatus)
+{
+    test::writeBytes("travi.csv", kHeader + kInside + kOutside);
+    const int raw = runScript(
+        "\"$V\" --schedule travi.csv --results full.csv 2>/dev/full; echo $? > full.txt\n"
+        "\"$V\" --schedule travi.csv --results closed.csv 2>&-; echo $? > closed.txt\n"
+        "\"$V\" --schedule manca.csv --results missing.csv 2>/dev/full; echo $? > missing.txt\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(test::readBytes("full.txt"), "1\n");
+    EXPECT_EQ(test::readBytes("closed.txt"), "1\n");
+    EXPECT_EQ(test::readBytes("missing.txt"), "2\n");
+    EXPECT_EQ(splitCsv(test::readBytes("full.csv")).size(), 3u);
+    EXPECT_EQ(test::readBytes("closed.csv"), test::readBytes("full.csv"));
+}

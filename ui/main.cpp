@@ -162,6 +162,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!isCommandLineRun(args))
         return runWindows(argc, argv);
+    cleanUpOnInterrupt();
     const int status = runCommandLine(args, argv[0]);
     return closeStandardOutput(std::cerr) ? status : kStatusFailed;
 }
