@@ -60,7 +60,7 @@ private:
 
 }  // namespace
 
-std::string batchErrorText(const std::string& message, const std::string& file, int line)
+std::string batchErrorText(const std::string& message, const std::string& file, long long line)
 {
     std::string text = "verdalix: ";
     if (!file.empty()) {
