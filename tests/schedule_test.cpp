@@ -532,3 +532,18 @@ TEST_F(Schedule, AFailingStandardErrorChangesNeitherTheRunNorItsStatus)
     EXPECT_EQ(splitCsv(test::readBytes("full.csv")).size(), 3u);
     EXPECT_EQ(test::readBytes("closed.csv"), test::readBytes("full.csv"));
 }
+
+// Eight rows of a million fields each, 1 MB of separators apiece: some 32 MB in memory a
+// row, which the run must not hold all at once (it took 3.2 GB for 100 such rows).
+TEST_F(Schedule, WideRowsAreNotAllHeldAtOnce)
+{
+    const int raw = runScript("{ printf '" + kHeader.substr(0, kHeader.size() - 1) +
+                              "\\n'; for i in $(seq 8); do printf '" + kInside.substr(0, kInside.size() - 1) +
+                              "'; head -c 999990 /dev/zero | tr '\\0' ';'; echo; done; } > wide.csv\n"
+                              "/usr/bin/time -f %M -o peak.txt \"$V\" --schedule wide.csv --results r.csv 2> err.txt\n"
+                              "echo $? > status.txt\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(test::readBytes("status.txt"), "0\n");
+    EXPECT_EQ(test::readBytes("err.txt"), "8 righe: 8 dentro, 0 fuori, 0 n.d., 0 errori\n");
+    EXPECT_LT(std::stol(test::readBytes("peak.txt")), 100 * 1000) << "kB at the peak";
+}
