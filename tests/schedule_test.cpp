@@ -206,6 +206,15 @@ const std::string kOutside = "400;600;45;55;1200;2000;450;35;-1200;600\n";
 const std::string kNotANumber = "400;600;45;55;1200;2000;450;35;nan;250\n";
 const std::string kRun = "--schedule travi.csv --results risultati.csv";
 
+// The header with carried columns added up to columns in all, then one row inside.
+std::string wideSchedule(std::size_t columns)
+{
+    std::string header = kHeader.substr(0, kHeader.size() - 1);
+    for (std::size_t i = 10; i < columns; ++i)
+        header += ";x" + std::to_string(i);
+    return header + "\n" + kInside;
+}
+
 }  // namespace
 
 TEST_P(ScheduleRun, GivesTheStatusAndTheSummary)
@@ -277,6 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "verdalix: /dev/full: Disk Full.\n", "", ""},
         RunCase{"ResultsOverTheScheduleItself", kHeader + kInside, "", "--schedule travi.csv --results ./travi.csv", 2,
                 "verdalix: ./travi.csv: è lo stesso file della tabella travi.csv.\n", "", ""},
+        // 29 result columns follow the schedule's: 16,355 of these make a full sheet.
+        RunCase{"AWorkbookAsWideAsASheet", wideSchedule(16355), "", kRun + " --xlsx r.xlsx", 0,
+                "1 riga: 1 dentro, 0 fuori, 0 n.d., 0 errori\n", "", ""},
+        RunCase{"AWorkbookWiderThanASheetIsRefusedBeforeAnyOutput", wideSchedule(16356),
+                "echo previous > risultati.csv", kRun + " --xlsx r.xlsx", 2,
+                "verdalix: r.xlsx: la tabella con i risultati ha 16385 colonne, un foglio di lavoro ne tiene 16384.\n",
+                "previous\n", "r.xlsx"},
         RunCase{"WorkbookInAMissingFolder", kHeader + kInside, "", kRun + " --xlsx manca/r.xlsx", 2,
                 "verdalix: manca/r.xlsx: Path not found.\n", "", ""},
         RunCase{"NoDisplayAndNoQtWhateverThePlatform", kHeader + kInside, "", kRun, 0,

@@ -159,10 +159,10 @@ int runWindows(int argc, char** argv)
 int main(int argc, char** argv)
 {
     turnOutputSignalsIntoErrors();
+    cleanUpOnInterrupt();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!isCommandLineRun(args))
         return runWindows(argc, argv);
-    cleanUpOnInterrupt();
     const int status = runCommandLine(args, argv[0]);
     return closeStandardOutput(std::cerr) ? status : kStatusFailed;
 }
