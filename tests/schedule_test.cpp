@@ -553,6 +553,9 @@ TEST_F(Schedule, AFailingStandardErrorChangesNeitherTheRunNorItsStatus)
 // row, which the run must not hold all at once (it took 3.2 GB for 100 such rows).
 TEST_F(Schedule, WideRowsAreNotAllHeldAtOnce)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back: the peak would not be the program's";
+#endif
     const int raw = runScript("{ printf '" + kHeader.substr(0, kHeader.size() - 1) +
                               "\\n'; for i in $(seq 8); do printf '" + kInside.substr(0, kInside.size() - 1) +
                               "'; head -c 999990 /dev/zero | tr '\\0' ';'; echo; done; } > wide.csv\n"
