@@ -52,7 +52,7 @@ private:
 
 }  // namespace
 
-std::string batchErrorText(const std::string& message, const std::string& file, int line)
+std::string batchErrorText(const std::string& message, const std::string& file, long long line)
 {
     std::string text = "verdalix: ";
     if (!file.empty()) {
@@ -164,8 +164,10 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
                                         : std::span<const OutlinePoint>());
         if (files) {
             const CalculationResults results = calculateResults(options.inputFile, analysis);
-            if (options.xlsxFile)
-                writeWorkbook(results, *options.xlsxFile);
+            if (options.xlsxFile) {
+                for (const std::string& note : writeWorkbook(results, *options.xlsxFile))
+                    err << batchWarningText(note, *options.xlsxFile);
+            }
             if (options.reportFile && exportReport)
                 exportReport(options, results);
         }

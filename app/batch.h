@@ -45,7 +45,7 @@ std::string nodeDistancesLine(const std::array<long double, kNodeCount>& distanc
 std::string batchWarningText(const std::string& text, const std::string& file);
 
 // The command-line text of a failure: "verdalix: FILE:LINE: message.".
-std::string batchErrorText(const std::string& message, const std::string& file = {}, int line = 0);
+std::string batchErrorText(const std::string& message, const std::string& file = {}, long long line = 0);
 
 // Inside a catch block: writes the failure being handled as batchErrorText does.
 void writeCurrentFailure(std::ostream& err);

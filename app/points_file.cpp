@@ -1,7 +1,6 @@
 #include "app/points_file.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "app/input_open.h"
@@ -36,7 +35,7 @@ std::optional<long double> blankSeparatedNumber(std::string_view text)
 
 // A ';'-separated field, read without guessing the convention: an ambiguous text is an
 // error of its own, naming the column.
-std::optional<long double> spreadsheetField(std::string_view text, const char* column, int line)
+std::optional<long double> spreadsheetField(std::string_view text, const char* column, long long line)
 {
     const SpreadsheetNumber number = readSpreadsheetNumber(text);
     if (number.kind == SpreadsheetNumber::Kind::Ambiguous)
@@ -85,7 +84,7 @@ std::optional<std::string> labelField(std::string_view rest)
     return label;
 }
 
-std::optional<LoadCombination> parsePointLine(std::string_view text, int line)
+std::optional<LoadCombination> parsePointLine(std::string_view text, long long line)
 {
     std::size_t firstEnd = 0;
     while (firstEnd < text.size() && !isSpaceOrTab(text[firstEnd]) && text[firstEnd] != ';')
@@ -124,7 +123,7 @@ std::optional<LoadCombination> parsePointLine(std::string_view text, int line)
 
 // A spreadsheet's heading over a ';' table ("N [kN];M [kNm];etichetta"): no point, and
 // neither of its first two ';' fields is a number, nor could be read as one.
-bool isHeaderLine(std::string_view text, int line)
+bool isHeaderLine(std::string_view text, long long line)
 {
     const std::size_t first = text.find(';');
     if (first == std::string_view::npos || parsePointLine(text, line))
@@ -143,8 +142,11 @@ std::vector<LoadCombination> parsePointsData(TextReader& reader)
     bool first = true;
     bool headerSeen = false;
     while (!reader.atEnd()) {
-        const int line = reader.line();
-        std::string text = reader.readLinePrefix(std::numeric_limits<std::size_t>::max());
+        const long long line = reader.line();
+        std::string text = reader.readLinePrefix(kMaxPointsLineBytes + 1);
+        // A line this long is no point; it is not kept in memory whole.
+        if (text.size() > kMaxPointsLineBytes)
+            throw RunError("riga di oltre 1 MiB", {}, line);
         reader.skipLine();
         // A spreadsheet saving "CSV UTF-8" puts a byte-order mark in front.
         if (first && text.rfind("\xEF\xBB\xBF", 0) == 0)

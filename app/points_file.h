@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,12 +10,16 @@
 
 namespace verdalix {
 
+// A points line longer than this is refused, as a schedule's record is.
+inline constexpr std::size_t kMaxPointsLineBytes = std::size_t{1} << 20;
+
 // One point a line, "N M [label]": two numbers in the input file's syntax separated by
 // blanks or tabs, the rest of the line (trimmed) the label; or "N;M;label", where a
 // decimal comma is taken too, the label is the third field (plain, or quoted with every
 // '"' doubled as a spreadsheet writes it) and further fields must be empty. Empty
 // lines and lines starting with '#' are skipped. A bad line throws
-// RunError("Invalid input") with its line number.
+// RunError("Invalid input") with its line number, a line over kMaxPointsLineBytes
+// RunError("riga di oltre 1 MiB").
 std::vector<LoadCombination> parsePointsData(std::string_view bytes);
 std::vector<LoadCombination> parsePointsData(TextReader& reader);
 

@@ -15,13 +15,15 @@ RunError placed(const RunError& error, const std::string& fileName)
 
 }  // namespace
 
-ScheduleFile::ScheduleFile(const std::string& fileName, const std::optional<std::string>& sheet)
+ScheduleFile::ScheduleFile(const std::string& fileName, const std::optional<std::string>& sheet, const WakeSignal& stop)
     : m_name(fileName), m_file(fileName)
 {
     if (!m_file.isOpen())
         throwUnopenable(m_file, m_name, texts::kFileMissing);
     try {
-        const auto source = [this](char* dest, std::size_t capacity) { return m_file.read(dest, capacity); };
+        const auto source = [this, &stop](char* dest, std::size_t capacity) {
+            return m_file.read(dest, capacity, stop);
+        };
         if (isSpreadsheetFile(m_name))
             m_rows = readSpreadsheetSchedule(m_name, source, sheet);
         else

@@ -14,7 +14,8 @@ namespace verdalix {
 // UnopenableInput (app/input_open.h), the reading's errors their line too.
 class ScheduleFile : public ScheduleRows {
 public:
-    ScheduleFile(const std::string& fileName, const std::optional<std::string>& sheet);
+    // A read that waits on a pipe returns at once when stop is raised.
+    ScheduleFile(const std::string& fileName, const std::optional<std::string>& sheet, const WakeSignal& stop);
 
     const ScheduleHeader& header() const override { return m_rows->header(); }
     bool next(ScheduleRecord& record) override;

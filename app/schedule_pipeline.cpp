@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/schedule_row.h"
+#include "runtime/process_signals.h"
 #include "runtime/thread_precision.h"
 
 namespace verdalix {
@@ -20,10 +21,28 @@ namespace {
 
 constexpr std::size_t kBlockSlots = 8;
 constexpr std::size_t kWorkers = 2;
+// Wide records make a block stop short of kScheduleBlockRows past kBlockBytes, and the
+// reader waits while kInFlightBytes are read and not yet written: a run's memory stays
+// within some tens of MB however wide its rows (one record may be 1 MiB of separators).
+constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+constexpr std::size_t kInFlightBytes = std::size_t{16} << 20;
+
+// About what a record takes in memory while its block goes through, with its results
+// line (the fields again and some 500 bytes) and, when made, its cells.
+std::size_t recordBytes(const ScheduleRecord& record, bool cells)
+{
+    const std::size_t perField = sizeof(std::string) + (cells ? sizeof(WorkbookCell) : 0);
+    std::size_t bytes = sizeof(ScheduleRecord) + 512 + record.fields.capacity() * perField +
+                        record.typed.capacity() * sizeof(TypedCell);
+    for (const std::string& field : record.fields)
+        bytes += 2 * field.size();
+    return bytes;
+}
 
 struct Block {
     std::size_t sequence = 0;
     std::size_t count = 0;
+    std::size_t bytes = 0;  // recordBytes of its records
     std::vector<ScheduleRecord> records = std::vector<ScheduleRecord>(kScheduleBlockRows);
     std::vector<ScheduleRowResult> results = std::vector<ScheduleRowResult>(kScheduleBlockRows);
     std::string text;
@@ -35,7 +54,7 @@ struct Block {
 // writer; the first failure anywhere stops every thread.
 class BlockPipeline {
 public:
-    BlockPipeline()
+    explicit BlockPipeline(std::function<void()> onStop) : m_onStop(std::move(onStop))
     {
         for (std::size_t i = 0; i < kBlockSlots; ++i) {
             m_storage.push_back(std::make_unique<Block>());
@@ -43,11 +62,11 @@ public:
         }
     }
 
+    // A free block once the blocks in flight hold little enough; nullptr when the run stopped.
     Block* freeBlock()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_stopped || !m_free.empty(); });
-        if (m_stopped)
+        if (!waitUntil(lock, [this] { return !m_free.empty() && m_inFlight < kInFlightBytes; }))
             return nullptr;
         Block* block = m_free.back();
         m_free.pop_back();
@@ -58,6 +77,7 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         block->sequence = m_submitted++;
+        m_inFlight += block->bytes;
         m_pending.push_back(block);
         m_changed.notify_all();
     }
@@ -75,8 +95,7 @@ public:
     Block* blockToCompute()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_stopped || !m_pending.empty() || m_inputDone; });
-        if (m_stopped || m_pending.empty())
+        if (!waitUntil(lock, [this] { return !m_pending.empty() || m_inputDone; }) || m_pending.empty())
             return nullptr;
         Block* block = m_pending.front();
         m_pending.pop_front();
@@ -94,11 +113,10 @@ public:
     Block* blockToWrite()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] {
-            return m_stopped || m_computed.count(m_written) != 0 || (m_inputDone && m_written == m_submitted);
-        });
+        const bool going = waitUntil(
+            lock, [this] { return m_computed.count(m_written) != 0 || (m_inputDone && m_written == m_submitted); });
         const auto found = m_computed.find(m_written);
-        if (m_stopped || found == m_computed.end())
+        if (!going || found == m_computed.end())
             return nullptr;
         Block* block = found->second;
         m_computed.erase(found);
@@ -108,18 +126,30 @@ public:
 
     void written(Block* block)
     {
+        // What a block of wide records took is given back, not kept for the next one.
+        const std::size_t bytes = block->bytes;
+        if (bytes > kBlockBytes) {
+            block->records = std::vector<ScheduleRecord>(kScheduleBlockRows);
+            block->text = std::string();
+            block->cells = std::vector<WorkbookCell>();
+        }
         const std::lock_guard lock(m_mutex);
+        m_inFlight -= bytes;
         m_free.push_back(block);
         m_changed.notify_all();
     }
 
     void fail(std::exception_ptr failure)
     {
-        const std::lock_guard lock(m_mutex);
-        if (!m_failure)
-            m_failure = std::move(failure);
-        m_stopped = true;
-        m_changed.notify_all();
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_failure)
+                m_failure = std::move(failure);
+            m_stopped = true;
+            m_changed.notify_all();
+        }
+        if (m_onStop)
+            m_onStop();
     }
 
     void rethrowFailure()
@@ -130,6 +160,15 @@ public:
     }
 
 private:
+    // Waits for ready or the end of the run; false when the run stopped.
+    template <typename Ready>
+    bool waitUntil(std::unique_lock<std::mutex>& lock, Ready ready)
+    {
+        m_changed.wait(lock, [&] { return m_stopped || ready(); });
+        return !m_stopped;
+    }
+
+    std::function<void()> m_onStop;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::unique_ptr<Block>> m_storage;
@@ -138,6 +177,7 @@ private:
     std::map<std::size_t, Block*> m_computed;
     std::size_t m_submitted = 0;
     std::size_t m_written = 0;
+    std::size_t m_inFlight = 0;  // bytes of the blocks submitted and not yet written
     bool m_inputDone = false;
     bool m_stopped = false;
     std::exception_ptr m_failure;
@@ -189,6 +229,7 @@ void ProgressLine::update(long long rows, Clock::time_point now)
     const std::string text = "verdalix: " + std::to_string(rows) + " righe";
     m_err << '\r' << text << std::flush;
     m_width = text.size();
+    noteStatusLine(m_width);
 }
 
 void ProgressLine::clear()
@@ -196,6 +237,7 @@ void ProgressLine::clear()
     if (m_width > 0)
         m_err << '\r' << std::string(m_width, ' ') << '\r' << std::flush;
     m_width = 0;
+    noteStatusLine(0);
 }
 
 void ScheduleCounts::add(RowOutcome outcome)
@@ -226,13 +268,14 @@ void ScheduleCounts::add(const ScheduleCounts& other)
     failed += other.failed;
 }
 
-ScheduleCounts runSchedulePipeline(const ScheduleStreams& streams, bool exact, ProgressLine& progress)
+ScheduleCounts runSchedulePipeline(const ScheduleStreams& streams, bool exact, ProgressLine& progress,
+                                   const std::function<void()>& onFailure)
 {
     const ScheduleHeader& header = streams.header;
     const bool makeCells = static_cast<bool>(streams.addRow);
     const std::size_t cellsPerRow = header.names.size() + scheduleResultColumns(exact).size();
     ScheduleCounts total;
-    BlockPipeline pipeline;
+    BlockPipeline pipeline(onFailure);
     {
         const auto compute = [&pipeline, &header, makeCells, exact] {
             std::vector<WorkbookCell> rowCells;
@@ -274,16 +317,19 @@ ScheduleCounts runSchedulePipeline(const ScheduleStreams& streams, bool exact, P
             threads.push_back(std::make_unique<PipelineThread>(pipeline, write));
             for (std::size_t i = 0; i < kWorkers; ++i)
                 threads.push_back(std::make_unique<PipelineThread>(pipeline, compute));
+            bool more = true;
             while (Block* block = pipeline.freeBlock()) {
                 block->count = 0;
-                while (block->count < kScheduleBlockRows && streams.next(block->records[block->count]))
-                    ++block->count;
+                block->bytes = 0;
+                while (block->count < kScheduleBlockRows && block->bytes < kBlockBytes &&
+                       (more = streams.next(block->records[block->count])))
+                    block->bytes += recordBytes(block->records[block->count++], makeCells);
                 if (block->count == 0) {
                     pipeline.inputDone(block);
                     break;
                 }
                 pipeline.submit(block);
-                if (block->count < kScheduleBlockRows) {
+                if (!more) {
                     pipeline.inputDone(nullptr);
                     break;
                 }

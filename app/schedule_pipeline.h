@@ -61,8 +61,11 @@ struct ScheduleStreams {
 
 // Checks every record of streams: this thread reads blocks, two threads check them with
 // a ScheduleRowChecker each and make their results lines (and cells), and one more
-// hands the blocks on in reading order. The first failure anywhere stops every thread
-// and is thrown here once they have ended. Counts the rows that were written.
-ScheduleCounts runSchedulePipeline(const ScheduleStreams& streams, bool exact, ProgressLine& progress);
+// hands the blocks on in reading order. Fewer rows go in a block when they are wide, and
+// reading waits while many bytes are in flight. The first failure anywhere stops every
+// thread, calls onFailure (to wake a reader waiting on a pipe, say) and is thrown here
+// once they have ended. Counts the rows that were written.
+ScheduleCounts runSchedulePipeline(const ScheduleStreams& streams, bool exact, ProgressLine& progress,
+                                   const std::function<void()>& onFailure = {});
 
 }  // namespace verdalix

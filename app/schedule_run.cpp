@@ -13,8 +13,9 @@
 #include "app/schedule_file.h"
 #include "output/schedule_results.h"
 #include "output/schedule_workbook.h"
+#include "output/workbook_file.h"
 #include "runtime/file_io.h"
-#include "runtime/file_writer.h"
+#include "runtime/replacing_file.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
@@ -29,10 +30,18 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
     if (options.workbookFile && sameFile(options.resultsFile, *options.workbookFile))
         throw RunError("è lo stesso file dei risultati " + options.resultsFile, *options.workbookFile);
 
-    ScheduleFile reader(options.scheduleFile, options.sheet);
+    // A failure of the outputs wakes the reader if it waits on a pipe.
+    WakeSignal stop;
+    ScheduleFile reader(options.scheduleFile, options.sheet, stop);
     const ScheduleHeader& header = reader.header();
+    const std::size_t columns = header.names.size() + scheduleResultColumns(options.exact).size();
+    if (options.workbookFile && columns > kMaxSheetColumns)
+        throw RunError("la tabella con i risultati ha " + std::to_string(columns) +
+                           " colonne, un foglio di lavoro ne tiene " + std::to_string(kMaxSheetColumns),
+                       *options.workbookFile);
 
-    FileWriter results(options.resultsFile);
+    // Both outputs take the place of the previous files only once the run is complete.
+    ReplacingFile results(options.resultsFile);
     results.write(scheduleResultsHeader(header.names, options.exact));
     std::optional<ScheduleWorkbook> workbook;
     if (options.workbookFile) {
@@ -51,12 +60,17 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
     };
     if (workbook)
         streams.addRow = [&workbook](std::span<const WorkbookCell> cells) { workbook->addRow(cells); };
-    const ScheduleCounts total = runSchedulePipeline(streams, options.exact, progressLine);
-
-    results.close();
-    if (workbook)
-        workbook->close();
+    const ScheduleCounts total = runSchedulePipeline(streams, options.exact, progressLine, [&stop] { stop.raise(); });
     reader.close();
+    // Nothing verified is no result: the previous files stay.
+    if (total.rows == 0)
+        throw RunError("nessuna riga da verificare", options.scheduleFile);
+
+    if (workbook)
+        workbook->finish();
+    results.commit();
+    if (workbook)
+        workbook->commit();
     return total;
 }
 

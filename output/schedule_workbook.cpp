@@ -4,27 +4,14 @@
 
 #include <cmath>
 
+#include "output/windows1252_text.h"
 #include "output/workbook.h"
+#include "output/workbook_file.h"
 #include "runtime/c_locale.h"
-#include "runtime/file_writer.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
 namespace {
-
-// The most characters a cell holds.
-constexpr std::size_t kMaxCellCharacters = 32767;
-
-// The first kMaxCellCharacters UTF-8 characters of text.
-std::string_view cutToCellLimit(std::string_view text)
-{
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > kMaxCellCharacters)
-            return text.substr(0, i);
-    }
-    return text;
-}
 
 const char* nonFiniteText(double value)
 {
@@ -40,14 +27,14 @@ ScheduleWorkbook::ScheduleWorkbook(std::string path, std::vector<std::string> he
 {
     // The library opens the file only when it closes the workbook, and then says no more
     // than that it failed: a file that cannot be created is found now, with its reason.
-    FileWriter probe(m_path);
-    probe.close();
+    m_file = std::make_unique<WorkbookFile>(m_path);
 
     const CLocaleScope cLocale;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;
-    m_workbook = workbook_new_opt(m_path.c_str(), &options);
+    options.tmpdir = m_file->temporaryFolder();
+    m_workbook = workbook_new_opt(m_file->libraryPath(), &options);
     if (m_workbook == nullptr)
         throw RunError(messages::kOutOfMemory, m_path);
     m_headerFormat = workbook_add_format(m_workbook);
@@ -71,6 +58,7 @@ void ScheduleWorkbook::newSheet()
 {
     ++m_sheetCount;
     const std::string name = m_sheetCount == 1 ? "Verifiche" : "Verifiche " + std::to_string(m_sheetCount);
+    m_sheetName = name;
     m_sheet = workbook_add_worksheet(m_workbook, name.c_str());
     if (m_sheet == nullptr)
         throw RunError(messages::kOutOfMemory, m_path);
@@ -82,7 +70,10 @@ void ScheduleWorkbook::newSheet()
 
 void ScheduleWorkbook::writeText(std::size_t column, std::string_view text, lxw_format* format)
 {
-    m_text.assign(cutToCellLimit(text));
+    if (text.find('\0') != std::string_view::npos)
+        throw RunError(nulCellError(m_sheetName, m_row, column), m_path);
+    m_text = windows1252Text(text);
+    m_text.resize(cutToCellLimit(m_text).size());
     check(worksheet_write_string(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column), m_text.c_str(),
                                  format));
 }
@@ -117,10 +108,21 @@ void ScheduleWorkbook::addRow(std::span<const WorkbookCell> cells)
 
 void ScheduleWorkbook::close()
 {
+    finish();
+    commit();
+}
+
+void ScheduleWorkbook::commit() { m_file->commit(); }
+
+void ScheduleWorkbook::finish()
+{
     const CLocaleScope cLocale;
     lxw_workbook* workbook = m_workbook;
     m_workbook = nullptr;
-    check(workbook_close(workbook));
+    const lxw_error closed = workbook_close(workbook);
+    if (closed != LXW_NO_ERROR)
+        m_file->fail(lxw_strerror(closed));
+    m_file->finish(m_sheetCount);
 }
 
 }  // namespace verdalix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@ struct lxw_worksheet;
 struct lxw_format;
 
 namespace verdalix {
+
+class WorkbookFile;
 
 // One cell of a workbook row. The text must live until the row is added.
 struct WorkbookCell {
@@ -30,7 +33,10 @@ inline constexpr std::size_t kMaxSheetDataRows = 1048575;
 // constant-memory mode: a sheet that is full goes on in a new one ("Verifiche",
 // "Verifiche 2", ...) that repeats the header. Numbers are typed cells; a value that is
 // not finite, which a workbook cannot hold, is written as its text ("Nan", "+Inf").
-// Failures throw RunError naming the file.
+// Texts are shown as windows1252Text shows them (UTF-8 where valid, Windows-1252 otherwise)
+// and cut to a cell's 32,767 characters; a NUL byte in one is an error naming the cell.
+// The file is written whole or not at all (WorkbookFile). Failures throw RunError
+// naming the file.
 class ScheduleWorkbook {
 public:
     ScheduleWorkbook(std::string path, std::vector<std::string> header, std::size_t rowsPerSheet = kMaxSheetDataRows);
@@ -40,8 +46,12 @@ public:
 
     void addRow(std::span<const WorkbookCell> cells);
 
-    // Writes the file; nothing is written when it is not called.
+    // Writes the file; nothing is written, and a previous file stays, when it is not
+    // called or fails.
     void close();
+    // The two halves of close: the file written and checked, then put in place.
+    void finish();
+    void commit();
 
 private:
     void newSheet();
@@ -49,6 +59,7 @@ private:
     void check(int error) const;
 
     std::string m_path;
+    std::unique_ptr<WorkbookFile> m_file;
     std::vector<std::string> m_header;
     std::size_t m_rowsPerSheet;
     lxw_workbook* m_workbook = nullptr;
@@ -56,8 +67,9 @@ private:
     lxw_format* m_headerFormat = nullptr;
     lxw_format* m_threeDecimals = nullptr;
     std::size_t m_sheetCount = 0;
+    std::string m_sheetName;
     std::size_t m_row = 0;  // the next row of the current sheet
-    std::string m_text;     // a text cell with its terminating zero
+    std::string m_text;     // a text cell as UTF-8, with its terminating zero
 };
 
 }  // namespace verdalix

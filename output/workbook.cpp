@@ -1,71 +1,40 @@
 #include "output/workbook.h"
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string_view>
 
 #include "output/number_field.h"
 #include "output/warning_text.h"
 #include "output/windows1252_text.h"
+#include "output/workbook_file.h"
 #include "runtime/c_locale.h"
-#include "runtime/file_io.h"
 #include "runtime/number_text.h"
-#include "runtime/replacing_file.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
 namespace {
 
-// The library writes to a named file only; it is made in the temporary folder and
-// then copied, so that the target's failures give the same messages as every write
-// and a failed run keeps the previous workbook.
-class TemporaryFile {
-public:
-    TemporaryFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "verdalix-XXXXXX.xlsx").string();
-        const int fd = mkstemps(pattern.data(), 5);
-        if (fd < 0)
-            throw RunError(messages::kDiskWrite, pattern);
-        ::close(fd);
-        m_path = pattern;
-    }
-    ~TemporaryFile() { ::unlink(m_path.c_str()); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-std::string readAll(const std::string& path)
-{
-    FileReader reader(path);
-    if (!reader.isOpen())
-        throw RunError(messages::kDiskRead, path);
-    std::string bytes;
-    char buffer[65536];
-    for (std::size_t n; (n = reader.read(buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, n);
-    reader.close();
-    return bytes;
-}
-
 class Sheet {
 public:
-    Sheet(lxw_worksheet* sheet, lxw_format* heading, lxw_format* threeDecimals, const std::string& file)
-        : m_sheet(sheet), m_heading(heading), m_threeDecimals(threeDecimals), m_file(file)
+    Sheet(const char* name, lxw_worksheet* sheet, lxw_format* heading, lxw_format* threeDecimals,
+          const std::string& file, std::vector<std::string>& notes)
+        : m_name(name), m_sheet(sheet), m_heading(heading), m_threeDecimals(threeDecimals), m_file(file), m_notes(notes)
     {
     }
 
-    void text(lxw_row_t row, lxw_col_t col, std::string_view value, bool heading = false)
+    // Text as UTF-8, cut to what a cell holds with a note naming what was cut.
+    void text(lxw_row_t row, lxw_col_t col, std::string_view value, bool heading = false, const std::string& what = {})
     {
-        const std::string copy(value);
+        if (value.find('\0') != std::string_view::npos)
+            throw RunError(nulCellError(m_name, row, col), m_file);
+        const std::string_view cut = cutToCellLimit(value);
+        if (cut.size() < value.size())
+            m_notes.push_back((what.empty() ? "un testo" : what) + " supera i " + std::to_string(kMaxCellCharacters) +
+                              " caratteri di una cella: nella cartella di lavoro ne restano i primi " +
+                              std::to_string(kMaxCellCharacters));
+        const std::string copy(cut);
         check(worksheet_write_string(m_sheet, row, col, copy.c_str(), heading ? m_heading : nullptr));
     }
     void headings(lxw_row_t row, std::initializer_list<const char*> titles)
@@ -91,10 +60,12 @@ public:
 private:
     void check(lxw_error error) const { checkWorkbookCall(error, m_file); }
 
+    std::string m_name;
     lxw_worksheet* m_sheet;
     lxw_format* m_heading;
     lxw_format* m_threeDecimals;
     const std::string& m_file;
+    std::vector<std::string>& m_notes;
 };
 
 void writeDomainSheet(Sheet& sheet, const CalculationResults& r)
@@ -158,7 +129,8 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
     };
     lxw_row_t row = 1;
     for (const PointCheck& point : r.points) {
-        sheet.text(row, 0, windows1252Text(point.load.label));
+        // Numbered as batch numbers the points on standard output.
+        sheet.text(row, 0, windows1252Text(point.load.label), false, "l'etichetta del punto " + std::to_string(row));
         sheet.number(row, 1, point.load.N);
         sheet.number(row, 2, point.load.M);
         sheet.text(row, 3, verdictText(point.withinLimits));
@@ -178,10 +150,13 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
         sheet.text(row++, 0, windows1252Text(warningText(warning)));
 }
 
-// Writes the library's file at path; the errors name file, the workbook asked for.
-void writeTo(const CalculationResults& results, const std::string& path, const std::string& file)
+// Writes the library's file; the errors name file, the workbook asked for.
+void writeTo(const CalculationResults& results, WorkbookFile& target, const std::string& file,
+             std::vector<std::string>& notes)
 {
-    lxw_workbook* workbook = workbook_new(path.c_str());
+    lxw_workbook_options options{};
+    options.tmpdir = target.temporaryFolder();
+    lxw_workbook* workbook = workbook_new_opt(target.libraryPath(), &options);
     if (workbook == nullptr)
         throw RunError(messages::kOutOfMemory, file);
     lxw_error closed = LXW_NO_ERROR;
@@ -198,7 +173,7 @@ void writeTo(const CalculationResults& results, const std::string& path, const s
             lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name);
             if (worksheet == nullptr)
                 throw RunError(messages::kOutOfMemory, file);
-            Sheet sheet(worksheet, heading, threeDecimals, file);
+            Sheet sheet(name, worksheet, heading, threeDecimals, file, notes);
             write(sheet, results);
         }
     } catch (...) {
@@ -207,7 +182,7 @@ void writeTo(const CalculationResults& results, const std::string& path, const s
     }
     closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
-        throw RunError(messages::kDiskWrite, file);
+        target.fail(messages::kDiskWrite);
 }
 
 }  // namespace
@@ -218,14 +193,21 @@ void checkWorkbookCall(int error, const std::string& file)
         throw RunError(lxw_strerror(static_cast<lxw_error>(error)), file);
 }
 
-void writeWorkbook(const CalculationResults& results, const std::string& path)
+std::vector<std::string> writeWorkbook(const CalculationResults& results, const std::string& path)
 {
-    const TemporaryFile temporary;
-    {
-        const CLocaleScope cLocale;
-        writeTo(results, temporary.path(), path);
+    std::vector<std::string> notes;
+    try {
+        WorkbookFile target(path);
+        {
+            const CLocaleScope cLocale;
+            writeTo(results, target, path, notes);
+        }
+        target.finish(3);
+        target.commit();
+    } catch (const RunError& error) {
+        throw error.file().empty() ? error.inFile(path) : error;
     }
-    replaceWholeFile(path, readAll(temporary.path()));
+    return notes;
 }
 
 }  // namespace verdalix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "output/calculation_results.h"
 
@@ -12,10 +13,12 @@ inline constexpr const char* kChecksSheet = "Verifiche";
 
 // Writes the workbook of one calculation at path: the nodes, the input and design
 // values, the checked points and the warnings, numbers as typed cells ("Nan", "+Inf",
-// "-Inf" as texts). Numbers carry "." whatever the process's locale. A failure throws
-// RunError with the run-time message ("Access denied", "Disk Full", "Out of memory",
-// the library's own, ...) naming path.
-void writeWorkbook(const CalculationResults& results, const std::string& path);
+// "-Inf" as texts). Numbers carry "." whatever the process's locale. The file is written
+// whole or not at all (WorkbookFile). A text over a cell's 32,767 characters is cut
+// between two characters; the notes returned say which. A failure, a text with a NUL
+// byte among them, throws RunError with the run-time message ("Access denied", "Disk
+// Full", ...) or the cell's place, naming path.
+std::vector<std::string> writeWorkbook(const CalculationResults& results, const std::string& path);
 
 // For both workbook writers: a libxlsxwriter error code other than LXW_NO_ERROR throws
 // RunError with the library's message, naming file.

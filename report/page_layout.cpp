@@ -35,22 +35,32 @@ std::vector<std::string> wrapText(std::string_view text, long double width, cons
         if (!current.empty())
             lines.push_back(current);
         current.clear();
-        // A word wider than a line is cut between its letters.
-        while (!word.empty() && !fits(word)) {
-            std::size_t cut = 0;
-            for (std::size_t next = utf8Length(static_cast<unsigned char>(word[0])); next <= word.size();
-                 next += utf8Length(static_cast<unsigned char>(word[next]))) {
-                if (!fits(word.substr(0, next)))
+        // A word wider than a line is cut between its letters. Only prefixes up to a
+        // line's width are measured, so a long word takes time in proportion to it.
+        std::size_t from = 0;
+        if (!fits(word)) {
+            while (from < word.size()) {
+                std::size_t cut = from;
+                bool rest = false;  // what is left fits on one line
+                for (std::size_t next = from + utf8Length(static_cast<unsigned char>(word[from])); next <= word.size();
+                     next += utf8Length(static_cast<unsigned char>(word[next]))) {
+                    if (!fits(word.substr(from, next - from)))
+                        break;
+                    cut = next;
+                    if (next == word.size()) {
+                        rest = true;
+                        break;
+                    }
+                }
+                if (rest)
                     break;
-                cut = next;
-                if (next == word.size())
-                    break;
+                if (cut == from)
+                    cut = std::min(word.size(), from + utf8Length(static_cast<unsigned char>(word[from])));
+                lines.push_back(word.substr(from, cut - from));
+                from = cut;
             }
-            if (cut == 0)
-                cut = std::min(word.size(), utf8Length(static_cast<unsigned char>(word[0])));
-            lines.push_back(word.substr(0, cut));
-            word.erase(0, cut);
         }
+        word.erase(0, from);
         current = word;
     }
     if (!current.empty() || lines.empty())

@@ -1,5 +1,11 @@
 #include "runtime/file_io.h"
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <filesystem>
 
@@ -76,6 +82,56 @@ std::size_t FileReader::read(char* dest, std::size_t capacity)
             throwIoError(errno, IoDirection::Read);
     }
 }
+
+std::size_t FileReader::read(char* dest, std::size_t capacity, const WakeSignal& wake)
+{
+#if !defined(_WIN32)
+    if (wake.descriptor() >= 0) {
+        pollfd waits[2] = {{m_fd, POLLIN, 0}, {wake.descriptor(), POLLIN, 0}};
+        for (;;) {
+            if (::poll(waits, 2, -1) >= 0)
+                break;
+            if (errno != EINTR)
+                throwIoError(errno, IoDirection::Read);
+        }
+        if ((waits[1].revents & POLLIN) != 0)
+            return 0;
+    }
+#else
+    static_cast<void>(wake);
+#endif
+    return read(dest, capacity);
+}
+
+#if defined(_WIN32)
+// Windows has no poll() on pipes: a reader waits for its input as before.
+WakeSignal::WakeSignal() = default;
+WakeSignal::~WakeSignal() = default;
+void WakeSignal::raise() {}
+#else
+WakeSignal::WakeSignal()
+{
+    // Without a pipe the reader only waits as before.
+    if (::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_fds[0] = m_fds[1] = -1;
+}
+
+WakeSignal::~WakeSignal()
+{
+    for (const int fd : m_fds) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void WakeSignal::raise()
+{
+    if (m_fds[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t put = ::write(m_fds[1], &byte, 1);
+    }
+}
+#endif
 
 void FileReader::close()
 {

@@ -26,6 +26,9 @@ public:
 
     // Up to capacity bytes; 0 at the end. A read failure throws RunError.
     std::size_t read(char* dest, std::size_t capacity);
+    // As read, but 0 at once when wake is raised while it waits (on a pipe that is slow
+    // to write, say), so that a run that stops for another cause does not wait for it.
+    std::size_t read(char* dest, std::size_t capacity, const class WakeSignal& wake);
 
     // Closes with a check; a failure throws RunError.
     void close();
@@ -34,6 +37,22 @@ private:
     int m_fd = -1;
     int m_openError = 0;
     FileKind m_refusedKind = FileKind::Other;
+};
+
+// A flag that one thread raises and that wakes another waiting in FileReader::read; a
+// pipe to itself, so that poll() sees it beside the file.
+class WakeSignal {
+public:
+    WakeSignal();
+    ~WakeSignal();
+    WakeSignal(const WakeSignal&) = delete;
+    WakeSignal& operator=(const WakeSignal&) = delete;
+
+    void raise();
+    int descriptor() const { return m_fds[0]; }
+
+private:
+    int m_fds[2] = {-1, -1};
 };
 
 // Creates or truncates path and writes bytes. Opening never waits (a named pipe

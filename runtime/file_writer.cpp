@@ -7,20 +7,51 @@
 #include "runtime/system_calls.h"
 
 namespace verdalix {
+namespace {
 
-FileWriter::FileWriter(std::string path) : m_path(std::move(path))
+[[noreturn]] void throwWriteError(int err, const std::string& path)
 {
-    // kNoWait keeps open() from waiting for the reader of a named pipe.
-    const int fd = sys::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | sys::kCloseOnExec | sys::kNoWait, 0666);
+    throw RunError(ioErrorMessage(err, IoDirection::Write), path);
+}
+
+}  // namespace
+
+int openForWriting(const std::string& path)
+{
+    // sys::kNoWait keeps open() from waiting for the reader of a named pipe; the writes
+    // that follow block as usual.
+    const int fd = sys::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | sys::kCloseOnExec | sys::kNoWait, 0666);
     if (fd < 0)
-        throw RunError(ioErrorMessage(errno, IoDirection::Write), m_path);
+        throwWriteError(errno, path);
     if (sys::clearNoWait(fd) != 0) {
         const int err = errno;
         sys::close(fd);
-        throw RunError(ioErrorMessage(err, IoDirection::Write), m_path);
+        throwWriteError(err, path);
     }
-    m_fd = fd;
+    return fd;
 }
+
+void writeAll(int fd, std::string_view bytes, const std::string& path)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const sys::ssize_t put = sys::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            throwWriteError(errno, path);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void closeWritten(int fd, const std::string& path)
+{
+    if (sys::close(fd) != 0)
+        throwWriteError(errno, path);
+}
+
+FileWriter::FileWriter(std::string path) : m_path(std::move(path)), m_fd(openForWriting(m_path)) {}
 
 FileWriter::~FileWriter()
 {
@@ -28,27 +59,12 @@ FileWriter::~FileWriter()
         sys::close(m_fd);
 }
 
-void FileWriter::write(std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const sys::ssize_t put = sys::write(m_fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            throw RunError(ioErrorMessage(errno, IoDirection::Write), m_path);
-        }
-        done += static_cast<std::size_t>(put);
-    }
-}
-
 void FileWriter::close()
 {
     const int fd = m_fd;
     m_fd = -1;
-    // Some file systems report a full disk or quota only at close.
-    if (fd >= 0 && sys::close(fd) != 0)
-        throw RunError(ioErrorMessage(errno, IoDirection::Write), m_path);
+    if (fd >= 0)
+        closeWritten(fd, m_path);
 }
 
 }  // namespace verdalix

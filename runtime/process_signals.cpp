@@ -1,10 +1,69 @@
 #include "runtime/process_signals.h"
 
-#if !defined(_WIN32)
+#include <array>
+#include <atomic>
+#include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "runtime/system_calls.h"
+#else
+#include <unistd.h>
+
 #include <csignal>
 #endif
 
 namespace verdalix {
+namespace {
+
+// Lock-free, so that the handler may read them at any moment.
+std::array<std::atomic<const char*>, 16> g_temporaryFiles{};
+std::atomic<std::size_t> g_statusWidth{0};
+
+#if !defined(_WIN32)
+// Only async-signal-safe calls: unlink, write, raise.
+extern "C" void onInterrupt(int signal)
+{
+    for (std::atomic<const char*>& slot : g_temporaryFiles) {
+        if (const char* path = slot.load())
+            ::unlink(path);
+    }
+    std::size_t width = g_statusWidth.load();
+    if (width > 0) {
+        static const char kBlanks[] = "\r                                                                ";
+        [[maybe_unused]] ssize_t put = ::write(STDERR_FILENO, kBlanks, 1);
+        while (width > 0) {
+            const std::size_t part = width < sizeof kBlanks - 2 ? width : sizeof kBlanks - 2;
+            put = ::write(STDERR_FILENO, kBlanks + 1, part);
+            width -= part;
+        }
+        put = ::write(STDERR_FILENO, kBlanks, 1);
+    }
+    // SA_RESETHAND has put back the default action: the signal ends the process once
+    // this handler returns.
+    std::raise(signal);
+}
+#else
+// Ctrl-C, Ctrl-Break or the console closing: the same cleaning as on a signal, then
+// Windows's own handling ends the process.
+BOOL WINAPI onConsoleInterrupt(DWORD)
+{
+    for (std::atomic<const char*>& slot : g_temporaryFiles) {
+        if (const char* path = slot.load())
+            sys::unlink(path);
+    }
+    if (std::size_t width = g_statusWidth.load(); width > 0) {
+        const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+        DWORD written = 0;
+        const std::string blank = "\r" + std::string(width, ' ') + "\r";
+        ::WriteFile(error, blank.data(), static_cast<DWORD>(blank.size()), &written, nullptr);
+    }
+    return FALSE;
+}
+#endif
+
+}  // namespace
 
 void turnOutputSignalsIntoErrors()
 {
@@ -13,5 +72,43 @@ void turnOutputSignalsIntoErrors()
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
+
+void cleanUpOnInterrupt()
+{
+#if !defined(_WIN32)
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction previous {};
+        // A signal the caller ignores stays ignored (nohup, a background job).
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
+    }
+#else
+    ::SetConsoleCtrlHandler(onConsoleInterrupt, TRUE);
+#endif
+}
+
+void rememberTemporaryFile(const char* path)
+{
+    for (std::atomic<const char*>& slot : g_temporaryFiles) {
+        const char* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, path))
+            return;
+    }
+}
+
+void forgetTemporaryFile(const char* path)
+{
+    for (std::atomic<const char*>& slot : g_temporaryFiles) {
+        const char* expected = path;
+        if (slot.compare_exchange_strong(expected, nullptr))
+            return;
+    }
+}
+
+void noteStatusLine(std::size_t width) { g_statusWidth.store(width); }
 
 }  // namespace verdalix

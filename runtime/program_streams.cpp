@@ -1,10 +1,11 @@
 #include "runtime/program_streams.h"
 
 #if defined(_WIN32)
+#include <windows.h>
+// After windows.h, which it needs.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <iostream>

@@ -4,7 +4,9 @@
 #include <optional>
 #include <random>
 
+#include "runtime/file_writer.h"
 #include "runtime/io_errors.h"
+#include "runtime/process_signals.h"
 #include "runtime/run_error.h"
 #include "runtime/system_calls.h"
 
@@ -64,20 +66,6 @@ int createTemporary(const std::string& name, std::string& temporary)
     return -1;
 }
 
-// kNoWait keeps open() from waiting for the reader of a named pipe.
-int openInPlace(const std::string& target)
-{
-    const int fd = sys::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | sys::kCloseOnExec | sys::kNoWait, 0666);
-    if (fd < 0)
-        throwWriteError(errno, target);
-    if (sys::clearNoWait(fd) != 0) {
-        const int err = errno;
-        sys::close(fd);
-        throwWriteError(err, target);
-    }
-    return fd;
-}
-
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
@@ -90,7 +78,7 @@ ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
     // gives the messages it gave.
     const bool replace = destination && (exists ? S_ISREG(info.st_mode) && info.st_nlink == 1 : statError == ENOENT);
     if (!replace) {
-        m_fd = openInPlace(m_target);
+        m_fd = openForWriting(m_target);
         return;
     }
     // A file that could not be opened for writing is not replaced either.
@@ -101,7 +89,7 @@ ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
     if (fd < 0) {
         // A name already at the longest has no room for the suffix.
         if (errno == ENAMETOOLONG) {
-            m_fd = openInPlace(m_target);
+            m_fd = openForWriting(m_target);
             return;
         }
         throwWriteError(errno, m_target);
@@ -114,41 +102,32 @@ ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
         throwWriteError(err, m_target);
     }
     m_fd = fd;
+    rememberTemporaryFile(m_temporary.c_str());
 }
 
 ReplacingFile::~ReplacingFile()
 {
     if (m_fd >= 0)
         sys::close(m_fd);
-    if (!m_temporary.empty())
+    if (!m_temporary.empty()) {
+        forgetTemporaryFile(m_temporary.c_str());
         sys::unlink(m_temporary.c_str());
-}
-
-void ReplacingFile::write(std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const sys::ssize_t put = sys::write(m_fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            throwWriteError(errno, m_target);
-        }
-        done += static_cast<std::size_t>(put);
     }
 }
+
+void ReplacingFile::write(std::string_view bytes) { writeAll(m_fd, bytes, m_target); }
 
 void ReplacingFile::commit()
 {
     const int fd = m_fd;
     m_fd = -1;
-    // Some file systems report a full disk or quota only at close.
-    if (fd >= 0 && sys::close(fd) != 0)
-        throwWriteError(errno, m_target);
+    if (fd >= 0)
+        closeWritten(fd, m_target);
     if (m_temporary.empty())
         return;
     if (sys::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
         throwWriteError(errno, m_target);
+    forgetTemporaryFile(m_temporary.c_str());
     m_temporary.clear();
 }
 

@@ -11,20 +11,20 @@ namespace verdalix {
 // say where, for the command line; the windows show the message alone.
 class RunError : public std::runtime_error {
 public:
-    explicit RunError(const std::string& message, std::string file = {}, int line = 0)
+    explicit RunError(const std::string& message, std::string file = {}, long long line = 0)
         : std::runtime_error(message), m_file(std::move(file)), m_line(line)
     {
     }
 
     const std::string& file() const { return m_file; }
-    int line() const { return m_line; }  // 0 when no line applies
+    long long line() const { return m_line; }  // 0 when no line applies
 
     // The same failure, placed in file (the line is kept).
     RunError inFile(std::string file) const { return RunError(what(), std::move(file), m_line); }
 
 private:
     std::string m_file;
-    int m_line = 0;
+    long long m_line = 0;
 };
 
 // Asks for the end of the process. Thrown so that nothing after the request runs;

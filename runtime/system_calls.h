@@ -17,6 +17,7 @@
 #include <string>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace verdalix::sys {
 
@@ -41,6 +42,8 @@ inline int close(int fd) { return ::_close(fd); }
 ssize_t read(int fd, void* buffer, std::size_t size);
 ssize_t write(int fd, const void* buffer, std::size_t size);
 inline int clearNoWait(int) { return 0; }
+ssize_t pread(int fd, void* buffer, std::size_t size, std::uint64_t offset);
+inline bool fileSizeLimited() { return false; }
 // Both names lead to one existing file (volume and file index).
 bool sameFile(const char* a, const char* b);
 // Names of files are compared without case, as the file system does.
@@ -77,6 +80,12 @@ inline int clearNoWait(int fd)
     const int flags = ::fcntl(fd, F_GETFL);
     return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
+inline ssize_t pread(int fd, void* buffer, std::size_t size, std::uint64_t offset)
+{
+    return ::pread(fd, buffer, size, static_cast<off_t>(offset));
+}
+// A file-size limit (RLIMIT_FSIZE) is set for the process.
+bool fileSizeLimited();
 inline bool sameFile(const char* a, const char* b)
 {
     FileStatus first{};
@@ -86,5 +95,8 @@ inline bool sameFile(const char* a, const char* b)
 }
 inline bool sameName(const std::string& a, const std::string& b) { return a == b; }
 #endif
+
+// The bytes free to the program in folder; UINT64_MAX when it cannot be told.
+std::uint64_t freeSpace(const char* folder);
 
 }  // namespace verdalix::sys

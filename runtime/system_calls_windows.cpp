@@ -150,6 +150,22 @@ ssize_t write(int fd, const void* buffer, std::size_t size)
     return static_cast<ssize_t>(written);
 }
 
+ssize_t pread(int fd, void* buffer, std::size_t size, std::uint64_t offset)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const auto chunk = static_cast<DWORD>(size < INT_MAX ? size : INT_MAX);
+    if (handle == INVALID_HANDLE_VALUE || !::ReadFile(handle, buffer, chunk, &got, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        return failWithLastError();
+    }
+    return static_cast<ssize_t>(got);
+}
+
 namespace {
 
 bool fileIdentity(const char* path, BY_HANDLE_FILE_INFORMATION& info)

@@ -100,7 +100,7 @@ long double TextReader::readNumber()
     // so blanks up to one leave an empty number, which is invalid.
     if (c < 0 && !m_ctrlZ)
         return 0.0L;
-    const int startLine = m_line;
+    const long long startLine = m_line;
     // One byte more than the longest number, so that a longer text fails as too long.
     std::string text;
     while (c >= 0 && !isBlank(c)) {

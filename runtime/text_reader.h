@@ -35,7 +35,7 @@ public:
     bool atEnd() { return peek() < 0; }
 
     // The physical line (from 1) of the next byte to read.
-    int line() const { return m_line; }
+    long long line() const { return m_line; }
 
 private:
     // The next byte, or -1 at the end of the readable text.
@@ -50,7 +50,7 @@ private:
     bool m_fileEnded = false;  // no bytes after the window
     bool m_ctrlZ = false;      // the text ended at a Ctrl-Z
     bool m_afterCr = false;
-    int m_line = 1;
+    long long m_line = 1;
 };
 
 }  // namespace verdalix

@@ -249,7 +249,7 @@ TEST(InputFile, AnErrorCarriesTheLineWhereTheNumberStarts)
         } catch (const RunError& error) {
             return error.line();
         }
-        return 0;
+        return 0LL;
     };
     EXPECT_EQ(lineOf(test::inputFileText({{12, "5x"}})), 12);
     // LF, CR and CR LF each end one line; the number after two empty lines is on line 5.

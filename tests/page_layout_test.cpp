@@ -35,6 +35,23 @@ INSTANTIATE_TEST_SUITE_P(Report, WrapText,
                                          WrapCase{"AnEmptyTextIsOneEmptyLine", "", 100, {""}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A 100,000-letter word on 20-letter lines: measuring the rest of the word before each
+// cut took some 250 million letters; prefixes of at most a line take a few per letter.
+TEST(WrapText, ALongWordCostsInProportionToItsLength)
+{
+    std::size_t measured = 0;
+    const MeasureText counting = [&measured](std::string_view text, const ReportFont& font) {
+        measured += text.size();
+        return kMeasure(text, font);
+    };
+    const std::vector<std::string> lines =
+        wrapText("a " + std::string(100000, 'x'), 100, ReportFont{10.0L, false}, counting);
+    ASSERT_EQ(lines.size(), 5001u);
+    EXPECT_EQ(lines.front(), "a");
+    EXPECT_EQ(lines.back(), std::string(20, 'x'));
+    EXPECT_LT(measured, 50u * 100000u);
+}
+
 // The page's text runs from 56.69 to 785.20 points: a block taller than that stays on
 // an empty page, and one that does not fit below a line moves to the next.
 TEST(PageLayout, ABlockMovesToANewPageUnlessThePageIsEmpty)

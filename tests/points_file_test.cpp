@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/batch.h"
 #include "app/points_file.h"
 #include "test_support.h"
 
@@ -127,4 +128,32 @@ TEST(PointsFile, ErrorsNameTheFile)
               "Il file indicato non esiste, controllare e riprovare. (è una cartella)");
     EXPECT_EQ(test::runErrorOf([] { readPointsFile("/dev/zero"); }),
               "Il file indicato non esiste, controllare e riprovare. (è un dispositivo)");
+}
+
+// A line of 1 MiB is read; one byte more is refused by its line, with the file named.
+TEST(PointsFile, ALineOverOneMebibyteIsRefusedNamingFileAndLine)
+{
+    test::ScratchDirectory dir;
+    const std::string longest = "1 2 " + std::string((std::size_t{1} << 20) - 4, 'x');
+    test::writeBytes("lunga.txt", "5 6\n" + longest + "\n");
+    const std::vector<LoadCombination> points = readPointsFile("lunga.txt");
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].label.size(), (std::size_t{1} << 20) - 4);
+    test::writeBytes("troppo.txt", "5 6\n" + longest + "x\n7 8\n");
+    try {
+        readPointsFile("troppo.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_STREQ(error.what(), "riga di oltre 1 MiB");
+        EXPECT_EQ(error.file(), "troppo.txt");
+        EXPECT_EQ(error.line(), 2);
+    }
+}
+
+// Line 2^33 of a file is told as such, not wrapped round to a negative number.
+TEST(PointsFile, AnErrorsLineIsNotCutToThirtyTwoBits)
+{
+    const RunError error = RunError("Invalid input", "p.txt", 8589934592LL).inFile("q.txt");
+    EXPECT_EQ(error.line(), 8589934592LL);
+    EXPECT_EQ(batchErrorText(error.what(), error.file(), error.line()), "verdalix: q.txt:8589934592: Invalid input.\n");
 }

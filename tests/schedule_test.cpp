@@ -206,6 +206,15 @@ const std::string kOutside = "400;600;45;55;1200;2000;450;35;-1200;600\n";
 const std::string kNotANumber = "400;600;45;55;1200;2000;450;35;nan;250\n";
 const std::string kRun = "--schedule travi.csv --results risultati.csv";
 
+// The header with carried columns added up to columns in all, then one row inside.
+std::string wideSchedule(std::size_t columns)
+{
+    std::string header = kHeader.substr(0, kHeader.size() - 1);
+    for (std::size_t i = 10; i < columns; ++i)
+        header += ";x" + std::to_string(i);
+    return header + "\n" + kInside;
+}
+
 }  // namespace
 
 TEST_P(ScheduleRun, GivesTheStatusAndTheSummary)
@@ -225,6 +234,8 @@ TEST_P(ScheduleRun, GivesTheStatusAndTheSummary)
     if (*c.absent != '\0') {
         EXPECT_FALSE(fs::exists(c.absent)) << c.absent;
     }
+    for (const auto& entry : fs::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "2 righe: 1 dentro, 1 fuori, 0 n.d., 0 errori\n", "", ""},
         RunCase{"ANotDeterminableRowIsOne", kHeader + kNotANumber, "", kRun, 1,
                 "1 riga: 0 dentro, 0 fuori, 1 n.d., 0 errori\n", "", ""},
-        RunCase{"NoRowsIsZero", kHeader, "", kRun, 0, "0 righe: 0 dentro, 0 fuori, 0 n.d., 0 errori\n", "", ""},
+        // Nothing verified is no success, and no results file takes the previous one's place.
+        RunCase{"NoRowsIsAnErrorThatKeepsThePreviousResults", kHeader, "echo previous > risultati.csv", kRun, 2,
+                "verdalix: travi.csv: nessuna riga da verificare.\n", "previous\n", ""},
+        RunCase{"NoRowsWritesNoResultsFile", kHeader + "\n;;\n", "", kRun + " --xlsx r.xlsx", 2,
+                "verdalix: travi.csv: nessuna riga da verificare.\n", "", "risultati.csv"},
         // The reference beam meets the method's assumptions: inside the exact outline too.
         RunCase{"TheExactOutlineAddsTwoColumnsAfterTheUtilisation", kHeader + kInside, "", kRun + " --exact", 0,
                 "1 riga: 1 dentro, 0 fuori, 0 n.d., 0 errori\n",
@@ -267,14 +282,23 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ADeviceIsNoSchedule", "", "", "--schedule /dev/zero --results risultati.csv", 2,
                 "verdalix: /dev/zero: Il file indicato non esiste, controllare e riprovare. (è un dispositivo)\n", "",
                 "risultati.csv"},
-        RunCase{"QuoteLeftOpen", kHeader + kInside + "\"400;600\n", "", kRun, 2,
-                "verdalix: travi.csv:3: virgolette non chiuse.\n", "", ""},
+        RunCase{"QuoteLeftOpen", kHeader + kInside + "\"400;600\n", "echo previous > risultati.csv", kRun, 2,
+                "verdalix: travi.csv:3: virgolette non chiuse.\n", "previous\n", ""},
+        RunCase{"AWorkbookThatCannotBeMadeKeepsThePreviousResults", kHeader + kInside, "echo previous > risultati.csv",
+                kRun + " --xlsx manca/r.xlsx", 2, "verdalix: manca/r.xlsx: Path not found.\n", "previous\n", ""},
         RunCase{"ResultsInAMissingFolder", kHeader + kInside, "", "--schedule travi.csv --results manca/r.csv", 2,
                 "verdalix: manca/r.csv: Path not found.\n", "", ""},
         RunCase{"ResultsOnAFullDisk", kHeader + kInside, "", "--schedule travi.csv --results /dev/full", 2,
                 "verdalix: /dev/full: Disk Full.\n", "", ""},
         RunCase{"ResultsOverTheScheduleItself", kHeader + kInside, "", "--schedule travi.csv --results ./travi.csv", 2,
                 "verdalix: ./travi.csv: è lo stesso file della tabella travi.csv.\n", "", ""},
+        // 29 result columns follow the schedule's: 16,355 of these make a full sheet.
+        RunCase{"AWorkbookAsWideAsASheet", wideSchedule(16355), "", kRun + " --xlsx r.xlsx", 0,
+                "1 riga: 1 dentro, 0 fuori, 0 n.d., 0 errori\n", "", ""},
+        RunCase{"AWorkbookWiderThanASheetIsRefusedBeforeAnyOutput", wideSchedule(16356),
+                "echo previous > risultati.csv", kRun + " --xlsx r.xlsx", 2,
+                "verdalix: r.xlsx: la tabella con i risultati ha 16385 colonne, un foglio di lavoro ne tiene 16384.\n",
+                "previous\n", "r.xlsx"},
         RunCase{"WorkbookInAMissingFolder", kHeader + kInside, "", kRun + " --xlsx manca/r.xlsx", 2,
                 "verdalix: manca/r.xlsx: Path not found.\n", "", ""},
         RunCase{"NoDisplayAndNoQtWhateverThePlatform", kHeader + kInside, "", kRun, 0,
@@ -428,4 +452,123 @@ TEST_F(Schedule, ARowChangingOnlyEpsSuGetsTheNodesOfItsOwnStrain)
     ASSERT_EQ(records[0][20], "N3");
     EXPECT_EQ(records[2][20], "-92.588");
     EXPECT_EQ(records[2][21], "419.472");
+}
+
+namespace {
+
+// Runs a shell script in the working directory with $V the program and the schedule
+// rows of a pipe writer at hand: "rows N" prints N rows inside.
+int runScript(const std::string& script)
+{
+    const std::string prelude = "export V='" + std::string(VERDALIX_EXECUTABLE) +
+                                "'\nrows() { for i in $(seq $1); do printf '" + kInside.substr(0, kInside.size() - 1) +
+                                "\\n'; done; }\n";
+    test::writeBytes("script.sh", prelude + script);
+    return std::system("env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 /bin/bash script.sh");
+}
+
+std::vector<std::string> fileNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A pipe that stays open keeps the run waiting for rows; SIGTERM (or Ctrl-C) then ends
+// it by the signal, without a temporary file and with the previous results as they were.
+TEST_F(Schedule, AnInterruptedRunLeavesThePreviousResultsAndNoTemporaryFile)
+{
+    const int raw = runScript(
+        "mkfifo in.csv && printf vecchio > risultati.csv\n"
+        "{ printf '" +
+        kHeader.substr(0, kHeader.size() - 1) +
+        "\\n'; rows 600; exec sleep 30; } > in.csv &\n"
+        "writer=$!\n"
+        "\"$V\" --schedule in.csv --results risultati.csv 2> err.txt &\n"
+        "run=$!\n"
+        "for i in $(seq 100); do [ -s \"$(ls risultati.csv.part-* 2>/dev/null)\" ] && break; sleep 0.05; done\n"
+        "kill -TERM $run; wait $run; echo $? > status.txt; kill $writer; rm in.csv\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(test::readBytes("status.txt"), "143\n") << "128 + SIGTERM";
+    EXPECT_EQ(test::readBytes("risultati.csv"), "vecchio");
+    EXPECT_EQ(test::readBytes("err.txt"), "");
+    EXPECT_EQ(fileNames(), (std::vector<std::string>{"err.txt", "risultati.csv", "script.sh", "status.txt"}));
+}
+
+// On a terminal the count of rows shows after a second; an interrupt blanks it. (A
+// background job ignores SIGINT, so SIGTERM stands for Ctrl-C here.)
+TEST_F(Schedule, AnInterruptBlanksTheProgressLine)
+{
+    const int raw = runScript(
+        "mkfifo in.csv\n"
+        "{ printf '" +
+        kHeader.substr(0, kHeader.size() - 1) +
+        "\\n'; rows 600; sleep 1.5; rows 600; exec sleep 30; } > in.csv &\n"
+        "writer=$!\n"
+        "script -qfec '\"$V\" --schedule in.csv --results r.csv & echo $! > pid; wait' /dev/null > terminal.txt "
+        "< /dev/null &\n"
+        "terminal=$!\n"
+        "for i in $(seq 100); do grep -q righe terminal.txt && break; sleep 0.05; done\n"
+        "kill -TERM $(cat pid); wait $terminal; kill $writer\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    // 1,024 rows are two blocks, all that the first 1,200 rows make up.
+    EXPECT_EQ(test::readBytes("terminal.txt"), "\rverdalix: 1024 righe\r                    \r");
+}
+
+// The results' file-size limit is met by the first block of rows while the pipe is still
+// open: the run ends at once, not when the writer closes it 30 s later.
+TEST_F(Schedule, AnOutputFailureEndsARunWaitingOnAPipe)
+{
+    const int raw = runScript(
+        "mkfifo in.csv\n"
+        "{ printf '" +
+        kHeader.substr(0, kHeader.size() - 1) +
+        "\\n'; rows 600; exec sleep 30; } > in.csv &\n"
+        "writer=$!\n"
+        "start=$SECONDS\n"
+        "prlimit --fsize=4096 \"$V\" --schedule in.csv --results r.csv 2> err.txt; echo $? > status.txt\n"
+        "echo $((SECONDS - start)) > seconds.txt; kill $writer\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(test::readBytes("status.txt"), "2\n");
+    EXPECT_EQ(test::readBytes("err.txt"), "verdalix: r.csv: Disk Full.\n");
+    EXPECT_LE(std::stoi(test::readBytes("seconds.txt")), 10);
+    EXPECT_FALSE(fs::exists("r.csv"));
+}
+
+// Standard error full or closed: the messages are lost, the run and its status are not.
+TEST_F(Schedule, AFailingStandardErrorChangesNeitherTheRunNorItsStatus)
+{
+    test::writeBytes("travi.csv", kHeader + kInside + kOutside);
+    const int raw = runScript(
+        "\"$V\" --schedule travi.csv --results full.csv 2>/dev/full; echo $? > full.txt\n"
+        "\"$V\" --schedule travi.csv --results closed.csv 2>&-; echo $? > closed.txt\n"
+        "\"$V\" --schedule manca.csv --results missing.csv 2>/dev/full; echo $? > missing.txt\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(test::readBytes("full.txt"), "1\n");
+    EXPECT_EQ(test::readBytes("closed.txt"), "1\n");
+    EXPECT_EQ(test::readBytes("missing.txt"), "2\n");
+    EXPECT_EQ(splitCsv(test::readBytes("full.csv")).size(), 3u);
+    EXPECT_EQ(test::readBytes("closed.csv"), test::readBytes("full.csv"));
+}
+
+// Eight rows of a million fields each, 1 MB of separators apiece: some 32 MB in memory a
+// row, which the run must not hold all at once (it took 3.2 GB for 100 such rows).
+TEST_F(Schedule, WideRowsAreNotAllHeldAtOnce)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back: the peak would not be the program's";
+#endif
+    const int raw = runScript("{ printf '" + kHeader.substr(0, kHeader.size() - 1) +
+                              "\\n'; for i in $(seq 8); do printf '" + kInside.substr(0, kInside.size() - 1) +
+                              "'; head -c 999990 /dev/zero | tr '\\0' ';'; echo; done; } > wide.csv\n"
+                              "/usr/bin/time -f %M -o peak.txt \"$V\" --schedule wide.csv --results r.csv 2> err.txt\n"
+                              "echo $? > status.txt\n");
+    ASSERT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(test::readBytes("status.txt"), "0\n");
+    EXPECT_EQ(test::readBytes("err.txt"), "8 righe: 8 dentro, 0 fuori, 0 n.d., 0 errori\n");
+    EXPECT_LT(std::stol(test::readBytes("peak.txt")), 100 * 1000) << "kB at the peak";
 }

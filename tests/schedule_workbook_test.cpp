@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "output/schedule_workbook.h"
+#include "runtime/run_error.h"
 #include "test_support.h"
 #include "workbook_reader.h"
 
@@ -72,11 +73,65 @@ TEST_F(ScheduleWorkbookFile, AFileThatCannotBeCreatedFailsAtOnceWithItsReason)
     EXPECT_FALSE(std::filesystem::exists("manca"));
 }
 
-TEST_F(ScheduleWorkbookFile, NothingIsWrittenWithoutClose)
+TEST_F(ScheduleWorkbookFile, WithoutCloseNothingIsWrittenAndThePreviousFileStays)
 {
+    test::writeBytes("t.xlsx", "previous");
     {
         ScheduleWorkbook workbook("t.xlsx", {"A"});
         workbook.addRow(row(1.0, "x"));
     }
-    EXPECT_EQ(std::filesystem::file_size("t.xlsx"), 0u);
+    EXPECT_EQ(test::readBytes("t.xlsx"), "previous");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"t.xlsx"});
+}
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::string shown;  // as openpyxl reads the cell back
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class ScheduleWorkbookText : public ScheduleWorkbookFile, public testing::WithParamInterface<TextCase> {};
+
+}  // namespace
+
+TEST_P(ScheduleWorkbookText, IsWrittenAsACellCanHoldIt)
+{
+    const TextCase& c = GetParam();
+    ScheduleWorkbook workbook("t.xlsx", {c.text});
+    workbook.addRow(std::vector<WorkbookCell>{WorkbookCell::textCell(c.text)});
+    workbook.close();
+    EXPECT_EQ(test::workbookText("t.xlsx"), "sheet Verifiche 2 1\ns" + c.shown + "\ns" + c.shown + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ScheduleWorkbookText,
+    testing::Values(TextCase{"Utf8StaysAsItIs", "Perch\xC3\xA9", "Perch\xC3\xA9"},
+                    TextCase{"OtherBytesAreWindows1252", "citt\xE0 \x80", "citt\xC3\xA0 \xE2\x82\xAC"},
+                    // 32,768 characters: the last two take two bytes each; one goes.
+                    TextCase{"ALongTextIsCutBetweenTwoCharacters", std::string(32766, 'a') + "\xC3\xA9\xC3\xA9",
+                             std::string(32766, 'a') + "\xC3\xA9"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScheduleWorkbookFile, ANulByteIsAnErrorNamingTheCellAndTheFile)
+{
+    test::writeBytes("t.xlsx", "previous");
+    try {
+        ScheduleWorkbook workbook("t.xlsx", {"A", "B"});
+        workbook.addRow(std::vector<WorkbookCell>{WorkbookCell::textCell("x"), WorkbookCell::textCell({"a\0b", 3})});
+        workbook.close();
+        FAIL() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_STREQ(error.what(),
+                     "foglio Verifiche, riga 2, colonna B: un testo con il byte 0 (NUL) non può stare in una cartella "
+                     "di lavoro");
+        EXPECT_EQ(error.file(), "t.xlsx");
+    }
+    EXPECT_EQ(test::readBytes("t.xlsx"), "previous");
 }

@@ -204,6 +204,40 @@ TEST_F(Workbook, AFolderInTheWayIsAccessDenied)
     EXPECT_EQ(test::runErrorOf([&] { writeWorkbook(results, "nowhere/w.xlsx"); }), "Path not found");
 }
 
+TEST_F(Workbook, ALabelOverACellsLimitIsCutBetweenTwoCharactersWithANoteNamingThePoint)
+{
+    CalculationResults results;
+    PointCheck point;
+    // 32,768 characters, the last two of two bytes each.
+    point.load.label = std::string(32766, 'a') + "\xC3\xA9\xC3\xA9";
+    results.points.push_back(point);
+    results.points.push_back(point);
+    results.points[0].load.label = "Nsd/Msd";
+    const std::vector<std::string> notes = writeWorkbook(results, "w.xlsx");
+    EXPECT_EQ(notes, std::vector<std::string>{"l'etichetta del punto 2 supera i 32767 caratteri di una cella: nella "
+                                              "cartella di lavoro ne restano i primi 32767"});
+    const test::WorkbookContent read = test::readWorkbook("w.xlsx");
+    EXPECT_EQ(read.cells.at("Verifiche!A3"), (WorkbookCell{'s', std::string(32766, 'a') + "\xC3\xA9", ""}));
+}
+
+TEST_F(Workbook, ANulByteInALabelIsAnErrorNamingTheCellAndTheFile)
+{
+    CalculationResults results;
+    PointCheck point;
+    point.load.label = std::string("comb.\0 1", 8);
+    results.points.push_back(point);
+    try {
+        writeWorkbook(results, "w.xlsx");
+        FAIL() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_STREQ(error.what(),
+                     "foglio Verifiche, riga 2, colonna A: un testo con il byte 0 (NUL) non può stare in una cartella "
+                     "di lavoro");
+        EXPECT_EQ(error.file(), "w.xlsx");
+    }
+    EXPECT_FALSE(std::filesystem::exists("w.xlsx"));
+}
+
 TEST(SuggestedFileName, IsTheInputFilesNameWithoutFolderAndSuffix)
 {
     EXPECT_EQ(suggestedFileName("sezione.txt", ".pdf"), "sezione.pdf");

@@ -81,7 +81,7 @@ int runPictureBatch(const BatchOptions& options, char* programName)
     const auto needGui = [&] {
         if (application)
             return;
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         keepQtQuiet();
         application = std::make_unique<QGuiApplication>(argc, argv);
     };
@@ -179,6 +179,7 @@ int main(int argc, char** argv)
 {
     useExtendedPrecision();
     turnOutputSignalsIntoErrors();
+    cleanUpOnInterrupt();
     prepareStandardStreams();
     const std::vector<std::string> args = programArguments(argc, argv);
     if (!isCommandLineRun(args))

@@ -126,8 +126,6 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     storeHint(m_DisegnaForm2, "Premi per disegnare il Dominio N-M.");
     m_DisegnaForm2->setAutoDefault(true);  // Enter presses it when it has the focus
     connect(m_DisegnaForm2, &QPushButton::clicked, this, [this] { DisegnaForm2Click(); });
-    // The window opens with the focus on its only control, so Enter or Space draws.
-    m_DisegnaForm2->setFocus();
 
     // The picture's context menu; the button keeps its own.
     m_exportMenu = new ExportMenu(m_dialogs, {}, this);
@@ -144,6 +142,9 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     layout->addWidget(m_scrollArea);
     move(25, 409);
     resize(kClientWidth + kScrollBarExtent, kClientHeight + kScrollBarExtent);
+    // The window opens with the focus on its only control, so Enter or Space draws. Set
+    // once the button has its final parents: reparenting forgets the focus.
+    m_DisegnaForm2->setFocus();
 }
 
 void TForm2::setLoadedSectionSource(LoadedSectionSource source) { m_exportMenu->setSource(std::move(source)); }

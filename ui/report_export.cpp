@@ -60,6 +60,12 @@ int pageOf(const ReportItem& item)
     return std::visit([](const auto& primitive) { return primitive.page; }, item);
 }
 
+#if defined(_WIN32)
+// The Microsoft C library's thread-safe forms, with their arguments the other way.
+std::tm* gmtime_r(const std::time_t* when, std::tm* day) { return gmtime_s(day, when) == 0 ? day : nullptr; }
+std::tm* localtime_r(const std::time_t* when, std::tm* day) { return localtime_s(day, when) == 0 ? day : nullptr; }
+#endif
+
 }  // namespace
 
 std::string reportDate(const char* sourceDateEpoch, std::time_t now)
