@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/point_check.h"
+#include "runtime/spreadsheet_number.h"
 #include "runtime/text_reader.h"
 
 namespace verdalix {
@@ -14,12 +15,13 @@ namespace verdalix {
 // decimal comma is taken too, the label is the third field (plain, or quoted with every
 // '"' doubled as a spreadsheet writes it) and further fields must be empty. Empty
 // lines and lines starting with '#' are skipped. A bad line throws
-// RunError("Invalid input") with its line number.
-std::vector<LoadCombination> parsePointsData(std::string_view bytes);
-std::vector<LoadCombination> parsePointsData(TextReader& reader);
+// RunError("Invalid input") with its line number. marks, when given, gets the decimal
+// marks of the points' numbers (with blanks, "." is one).
+std::vector<LoadCombination> parsePointsData(std::string_view bytes, DecimalMarksSeen* marks = nullptr);
+std::vector<LoadCombination> parsePointsData(TextReader& reader, DecimalMarksSeen* marks = nullptr);
 
 // Reads and parses the file; one that cannot be opened throws the run-time message of
 // the failed open. Every RunError names the file.
-std::vector<LoadCombination> readPointsFile(const std::string& fileName);
+std::vector<LoadCombination> readPointsFile(const std::string& fileName, DecimalMarksSeen* marks = nullptr);
 
 }  // namespace verdalix

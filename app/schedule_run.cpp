@@ -20,20 +20,52 @@
 namespace verdalix {
 namespace {
 
-ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, bool progress)
+std::unique_ptr<ScheduleFile> openSchedule(const ScheduleOptions& options, char& decimalMark)
 {
+    auto schedule = std::make_unique<ScheduleFile>(options.scheduleFile, options.sheet);
+    DecimalMarksSeen marks;
+    if (options.decimalMark == ResultsDecimalMark::FromInput && schedule->rereadable()) {
+        // Read through once before any row is written; one decimal point settles it.
+        try {
+            ScheduleRecord record;
+            while (!marks.point && schedule->next(record))
+                addScheduleDecimalMarks(schedule->header(), record, marks);
+        } catch (const RunError&) {
+            // The run itself meets the error again, after the rows before it.
+        }
+        schedule.reset();
+        schedule = std::make_unique<ScheduleFile>(options.scheduleFile, options.sheet);
+    }
+    decimalMark = resultsDecimalMark(options.decimalMark, marks);
+    return schedule;
+}
+
+ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& out, std::ostream& err, bool progress)
+{
+    const bool resultsOnStandardOutput = options.resultsFile == kStandardOutputName;
     for (const std::optional<std::string>& output : {std::optional(options.resultsFile), options.workbookFile}) {
-        if (output && sameFile(options.scheduleFile, *output))
+        if (output && !(resultsOnStandardOutput && output == options.resultsFile) &&
+            sameFile(options.scheduleFile, *output))
             throw RunError("è lo stesso file della tabella " + options.scheduleFile, *output);
     }
-    if (options.workbookFile && sameFile(options.resultsFile, *options.workbookFile))
+    if (options.workbookFile && !resultsOnStandardOutput && sameFile(options.resultsFile, *options.workbookFile))
         throw RunError("è lo stesso file dei risultati " + options.resultsFile, *options.workbookFile);
 
-    ScheduleFile reader(options.scheduleFile, options.sheet);
+    char mark = '.';
+    const std::unique_ptr<ScheduleFile> schedule = openSchedule(options, mark);
+    ScheduleFile& reader = *schedule;
     const ScheduleHeader& header = reader.header();
 
-    FileWriter results(options.resultsFile);
-    results.write(scheduleResultsHeader(header.names, options.exact));
+    std::optional<FileWriter> results;
+    if (!resultsOnStandardOutput)
+        results.emplace(options.resultsFile);
+    const auto writeResults = [&results, &out](std::string_view text) {
+        if (results)
+            results->write(text);
+        else
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    };
+    writeResults(scheduleResultsHeader(header.names, options.exact));
     std::optional<ScheduleWorkbook> workbook;
     if (options.workbookFile) {
         std::vector<std::string> workbookHeader = header.names;
@@ -44,16 +76,16 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
 
     ProgressLine progressLine(err, progress);
     ScheduleStreams streams{
-        header,
-        [&reader](ScheduleRecord& record) { return reader.next(record); },
-        [&results](std::string_view text) { results.write(text); },
-        {},
+        header, [&reader](ScheduleRecord& record) { return reader.next(record); }, writeResults, {}, mark,
     };
     if (workbook)
         streams.addRow = [&workbook](std::span<const WorkbookCell> cells) { workbook->addRow(cells); };
     const ScheduleCounts total = runSchedulePipeline(streams, options.exact, progressLine);
 
-    results.close();
+    if (results)
+        results->close();
+    else
+        out.flush();
     if (workbook)
         workbook->close();
     reader.close();
@@ -76,10 +108,10 @@ int scheduleStatus(const ScheduleCounts& counts)
     return counts.outside > 0 || counts.notDeterminable > 0 ? kStatusOutside : kStatusInside;
 }
 
-int runSchedule(const ScheduleOptions& options, std::ostream& err, bool progress)
+int runSchedule(const ScheduleOptions& options, std::ostream& out, std::ostream& err, bool progress)
 {
     try {
-        const ScheduleCounts counts = checkSchedule(options, err, progress);
+        const ScheduleCounts counts = checkSchedule(options, out, err, progress);
         err << scheduleSummary(counts) << '\n';
         return scheduleStatus(counts);
     } catch (const std::exception&) {

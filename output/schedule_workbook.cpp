@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "output/windows1252_text.h"
 #include "output/workbook.h"
 #include "runtime/c_locale.h"
 #include "runtime/file_writer.h"
@@ -82,7 +83,10 @@ void ScheduleWorkbook::newSheet()
 
 void ScheduleWorkbook::writeText(std::size_t column, std::string_view text, lxw_format* format)
 {
-    m_text.assign(cutToCellLimit(text));
+    // A schedule saved in Windows-1252 ("Trave già armata") shows its letters, not bytes
+    // a workbook cannot hold.
+    m_text = windows1252Text(text);
+    m_text.resize(cutToCellLimit(m_text).size());
     check(worksheet_write_string(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column), m_text.c_str(),
                                  format));
 }

@@ -128,3 +128,27 @@ TEST(PointsFile, ErrorsNameTheFile)
     EXPECT_EQ(test::runErrorOf([] { readPointsFile("/dev/zero"); }),
               "Il file indicato non esiste, controllare e riprovare. (è un dispositivo)");
 }
+
+struct MarksCase {
+    const char* bytes;
+    char resultsMark;
+};
+
+void PrintTo(const MarksCase& c, std::ostream* os) { *os << c.bytes; }
+
+class PointsMarks : public testing::TestWithParam<MarksCase> {};
+
+TEST_P(PointsMarks, DecimalCommasWithoutAPointGiveCommaResults)
+{
+    DecimalMarksSeen marks;
+    parsePointsData(GetParam().bytes, &marks);
+    EXPECT_EQ(marks.resultsMark(), GetParam().resultsMark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PointsMarks,
+                         testing::Values(MarksCase{"-1500;320;SLU 1\n", '.'},
+                                         MarksCase{"-1500,5;320;SLU 1\n-4500;500\n", ','},
+                                         MarksCase{"N [kN];M [kNm];etichetta\n1.250,5;0\n", ','},
+                                         MarksCase{"-1500,5;320\n-4500.5;500\n", '.'},
+                                         MarksCase{"-1500,5;320\n10.5 20 SLU 3\n", '.'},
+                                         MarksCase{"-1500 320 SLU 1,5\n", '.'}, MarksCase{"1.250.000;0,5\n", ','}));

@@ -74,8 +74,9 @@ TEST_F(Schedule, TheFixtureGivesEachRowItsVerdictOrItsError)
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(text.substr(0, text.find('\n') + 1),
               "Trave;title;b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;alpha_c;Piano;" + resultColumns() + "\n");
-    // The fields as read, quoted again where they hold ";" or a line end.
-    EXPECT_NE(text.find("\nT1;\"Trave 40x60; campata\";400;600;45;55;1200;2000;450;35;-1200;250;0,85;1;dentro;"),
+    // The fields as read, quoted again where they hold ";" or a line end; with decimal
+    // points elsewhere in the file, every number has a decimal point.
+    EXPECT_NE(text.find("\nT1;\"Trave 40x60; campata\";400;600;45;55;1200;2000;450;35;-1200;250;0.85;1;dentro;"),
               std::string::npos);
     EXPECT_NE(text.find("\nT8;\"Trave\nsu due righe\";400;"), std::string::npos);
 
@@ -120,7 +121,7 @@ TEST_F(Schedule, TheFixtureGivesEachRowItsVerdictOrItsError)
     // T6 is T1 with decimal commas.
     EXPECT_EQ(std::vector<std::string>(t6.begin() + kLimits, t6.end()),
               std::vector<std::string>(t1.begin() + kLimits, t1.end()));
-    EXPECT_EQ(t6[kLimits - 4], "-1200,0");
+    EXPECT_EQ(t6[kLimits - 4], "-1200.0");
     // T7: alpha_c 1.2 warns; fcd = 35 * 0.83 * 1.2 * 0.625 = 21.7875, so node 7 is
     // -(21.7875 * 400 * 600 + 450 / 1.15 * 3200) / 1000; node 1 has steel only.
     EXPECT_EQ(t7[kLimits], "dentro");
@@ -160,7 +161,7 @@ TEST_F(Schedule, TheWorkbookHoldsTheSameTableWithTypedNumbers)
     const auto& t1 = rows[1];
     EXPECT_EQ(std::vector<std::string>(t1.begin(), t1.begin() + kUtilisation),
               (std::vector<std::string>{"sT1", "sTrave 40x60; campata", "n400", "n600", "n45", "n55", "n1200", "n2000",
-                                        "n450", "n35", "n-1200", "n250", "n0.85", "s1", "sdentro", "sdentro"}));
+                                        "n450", "n35", "n-1200", "n250", "n0.85", "n1", "sdentro", "sdentro"}));
     EXPECT_NEAR(std::stod(t1[kUtilisation].substr(1)), 1.0 / 1.8544, 2e-4);
     const std::vector<std::string> nodes = referenceNodes();
     for (std::size_t k = 0; k < nodes.size(); ++k) {
@@ -428,4 +429,70 @@ TEST_F(Schedule, ARowChangingOnlyEpsSuGetsTheNodesOfItsOwnStrain)
     ASSERT_EQ(records[0][20], "N3");
     EXPECT_EQ(records[2][20], "-92.588");
     EXPECT_EQ(records[2][21], "419.472");
+}
+
+namespace {
+
+// The reference section at (-1200.5, 250), with a carried column of decimals.
+const std::string kCommaSchedule =
+    "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;Quota\n"
+    "400;600;45;55;1200;2000;450;35;-1200,5;250;1,5\n";
+
+std::vector<std::string> withCommas(std::vector<std::string> texts)
+{
+    for (std::string& text : texts)
+        std::replace(text.begin(), text.end(), '.', ',');
+    return texts;
+}
+
+}  // namespace
+
+// A schedule written with decimal commas gets its results with decimal commas, the
+// echoed input, the utilisation and the nodes alike; --decimal-point asks for points.
+TEST_F(Schedule, DecimalCommasInTheScheduleGiveDecimalCommasInEveryNumberOfTheResults)
+{
+    test::writeBytes("travi.csv", kCommaSchedule);
+    ASSERT_EQ(runProgram("--schedule travi.csv --results virgole.csv").status, 0);
+    ASSERT_EQ(runProgram("--schedule travi.csv --results punti.csv --decimal-point").status, 0);
+    const auto comma = splitCsv(test::readBytes("virgole.csv"));
+    const auto point = splitCsv(test::readBytes("punti.csv"));
+    ASSERT_EQ(comma.size(), 2u);
+    ASSERT_EQ(point.size(), 2u);
+    constexpr std::size_t utilisation = 13;
+    constexpr std::size_t firstNode = 14;
+    EXPECT_EQ(
+        std::vector<std::string>(comma[1].begin(), comma[1].begin() + 11),
+        (std::vector<std::string>{"400", "600", "45", "55", "1200", "2000", "450", "35", "-1200,5", "250", "1,5"}));
+    EXPECT_EQ(std::vector<std::string>(point[1].begin() + 8, point[1].begin() + 11),
+              (std::vector<std::string>{"-1200.5", "250", "1.5"}));
+    EXPECT_EQ(std::vector<std::string>(point[1].begin() + firstNode, point[1].begin() + firstNode + 24),
+              referenceNodes());
+    EXPECT_EQ(std::vector<std::string>(comma[1].begin() + firstNode, comma[1].begin() + firstNode + 24),
+              withCommas(referenceNodes()));
+    // About 1 / 1.8544, as for (-1200, 250).
+    ASSERT_EQ(point[1][utilisation].substr(0, 4), "0.53");
+    EXPECT_EQ(comma[1][utilisation], withCommas({point[1][utilisation]}).front());
+
+    // One decimal point anywhere, or --decimal-comma, settles it either way.
+    test::writeBytes("misto.csv", kCommaSchedule + "400;600;45;55;1200;2000;450;35;-1200;250;0.5\n");
+    ASSERT_EQ(runProgram("--schedule misto.csv --results misto-punti.csv").status, 0);
+    ASSERT_EQ(runProgram("--schedule misto.csv --results misto-virgole.csv --decimal-comma").status, 0);
+    EXPECT_EQ(splitCsv(test::readBytes("misto-punti.csv"))[1], point[1]);
+    EXPECT_EQ(splitCsv(test::readBytes("misto-virgole.csv"))[1], comma[1]);
+}
+
+// "-" is standard output, as for Unix tools; "./-" is the file named "-".
+TEST_F(Schedule, ResultsNamedDashGoToStandardOutput)
+{
+    fs::copy_file(test::dataFile("schedule.csv"), "travi.csv");
+    const ProgramRun file = runProgram("--schedule travi.csv --results risultati.csv");
+    const ProgramRun piped = runProgram("--schedule travi.csv --results -");
+    EXPECT_EQ(piped.status, file.status);
+    EXPECT_EQ(piped.err, file.err);
+    EXPECT_EQ(piped.out, test::readBytes("risultati.csv"));
+    EXPECT_FALSE(fs::exists("-"));
+
+    const ProgramRun named = runProgram("--schedule travi.csv --results ./-");
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(test::readBytes("-"), piped.out);
 }

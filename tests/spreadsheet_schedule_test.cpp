@@ -69,18 +69,19 @@ TEST_P(SpreadsheetSchedule, GivesTheResultsOfTheSameTableSavedAsCsv)
     EXPECT_EQ(computedColumns(sheetText), computedColumns(csvText));
 
     // Typed numbers are echoed as the shortest text that reads back to the same double,
-    // with "."; text cells as they stand; the formula as its saved result.
+    // with the decimal commas that the text cells hold (and no cell a decimal point);
+    // text cells as they stand; the formula as its saved result.
     const auto records = splitCsv(sheetText);
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(records[1].begin(), records[1].begin() + kInputColumns),
               (std::vector<std::string>{"T1 tipizzata", "400", "600", "45", "55", "1200", "2000", "450", "35",
-                                        "-1234.5", "250", "0.85"}));
+                                        "-1234,5", "250", "0,85"}));
     EXPECT_EQ(records[2][5], "1256,64");
     EXPECT_EQ(records[2][10], "250,5");
     EXPECT_EQ(records[3][10], "500");
-    EXPECT_EQ(records[4][1], "300.5");
-    EXPECT_EQ(records[4][9], "-800.5");
-    EXPECT_EQ(records[4][10], "175.125");  // "175,125" in a CSV file would be ambiguous
+    EXPECT_EQ(records[4][1], "300,5");
+    EXPECT_EQ(records[4][9], "-800,5");
+    EXPECT_EQ(records[4][10], "175,125");  // typed: not the ambiguous text it would be in a CSV file
     EXPECT_EQ(records[4][11], "");
 }
 
