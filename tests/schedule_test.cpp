@@ -496,3 +496,118 @@ TEST_F(Schedule, ResultsNamedDashGoToStandardOutput)
     EXPECT_EQ(named.out, "");
     EXPECT_EQ(test::readBytes("-"), piped.out);
 }
+
+namespace {
+
+// The CSV forms LibreOffice Calc saves italian_schedule.fods in under Italian settings
+// (tests/data/make_italian_csv.sh).
+class ItalianExport : public Schedule, public testing::WithParamInterface<const char*> {};
+
+const char* const kItalianForms[] = {"italian_semicolon.csv", "italian_comma.csv", "italian_tab.csv",
+                                     "italian_windows1252.csv"};
+
+std::string italianResults(const char* form, const std::string& name)
+{
+    fs::copy_file(test::dataFile(form), name + ".csv");
+    const ProgramRun run = runProgram("--schedule " + name + ".csv --results " + name + "-risultati.csv");
+    EXPECT_EQ(run.status, 1) << form << ": " << run.err;
+    return test::readBytes(name + "-risultati.csv");
+}
+
+}  // namespace
+
+// Each form reads, and gives the results of the ";" form: decimal commas, since every
+// decimal of the export has one.
+TEST_P(ItalianExport, GivesTheResultsOfTheSemicolonFormWithDecimalCommas)
+{
+    const auto expected = splitCsv(italianResults(kItalianForms[0], "riferimento"));
+    const auto records = splitCsv(italianResults(GetParam(), "travi"));
+    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        for (std::size_t c = 0; c < records[r].size(); ++c) {
+            if (c != 1) {  // the titles, whose bytes differ in Windows-1252
+                EXPECT_EQ(records[r][c], expected[r][c]) << r << " " << c;
+            }
+        }
+    }
+    const auto& t1 = records[1];
+    EXPECT_EQ(std::vector<std::string>(t1.begin() + 10, t1.begin() + 14),
+              (std::vector<std::string>{"-1200,5", "250", "0,85", "3,25"}));
+    EXPECT_EQ(t1[14], "dentro");
+    EXPECT_EQ(t1[16].substr(0, 4), "0,53");  // about 1 / 1.8544, as for (-1200, 250)
+    EXPECT_EQ(records[2][15], "fuori");      // (-1200, 600) above node 4
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ItalianExport, testing::ValuesIn(kItalianForms));
+
+// A title saved in Windows-1252 keeps its bytes in the results and shows its letters in
+// the workbook.
+TEST_F(Schedule, AWindows1252TitleKeepsItsBytesInTheResultsAndShowsInTheWorkbook)
+{
+    fs::copy_file(test::dataFile("italian_windows1252.csv"), "travi.csv");
+    ASSERT_EQ(runProgram("--schedule travi.csv --results r.csv --xlsx r.xlsx").status, 1);
+    const auto records = splitCsv(test::readBytes("r.csv"));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[1][1], "Trave gi\xE0 40x60");
+    EXPECT_EQ(records[2][1], "Sbalzo cos\xEC");
+    const std::string text = test::workbookText("r.xlsx");
+    EXPECT_NE(text.find("\nsT1|sTrave già 40x60|n400|"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nsT3|sPilastro più alto|n400|"), std::string::npos) << text;
+}
+
+// LibreOffice under Italian settings opens the results of an Italian schedule with every
+// number a number: the value written, read with "," as the decimal mark.
+TEST_F(Schedule, LibreOfficeInItalianReadsEveryNumberOfTheResultsAsTheNumberMeant)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps test installs it";
+    fs::copy_file(test::dataFile("italian_semicolon.csv"), "travi.csv");
+    ASSERT_EQ(runProgram("--schedule travi.csv --results risultati.csv").status, 1);
+
+    fs::create_directories("profilo/user");
+    test::writeBytes("profilo/user/registrymodifications.xcu",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                     "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                     "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
+                     "oor:op=\"fuse\"><value>it-IT</value></prop></item>\n"
+                     "</oor:items>\n");
+    // As a user opens it: ";" as the separator, UTF-8, the numbers by the locale's rules.
+    const std::string command = "soffice '-env:UserInstallation=file://" + fs::current_path().string() +
+                                "/profilo' --headless --infilter='CSV:59,34,76,1' --convert-to xlsx "
+                                "risultati.csv >soffice.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << test::readBytes("soffice.txt");
+    const test::WorkbookContent book = test::readWorkbook("risultati.xlsx");
+    ASSERT_EQ(book.sheets.size(), 1u);
+
+    const auto records = splitCsv(test::readBytes("risultati.csv"));
+    ASSERT_EQ(records.size(), 4u);
+    int numbers = 0;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        for (std::size_t c = 0; c < records[r].size(); ++c) {
+            const std::string& text = records[r][c];
+            const std::string place = test::columnLetters(static_cast<int>(c) + 1) + std::to_string(r + 1);
+            const auto cell = book.cells.find(book.sheets[0] + "!" + place);
+            if (text.empty()) {
+                EXPECT_EQ(cell, book.cells.end()) << place;
+                continue;
+            }
+            ASSERT_NE(cell, book.cells.end()) << place << " " << text;
+            std::string pointed = text;
+            std::replace(pointed.begin(), pointed.end(), ',', '.');
+            char* end = nullptr;
+            const double meant = std::strtod(pointed.c_str(), &end);
+            if (text.find_first_not_of("-0123456789,e+") == std::string::npos && *end == '\0') {
+                ++numbers;
+                EXPECT_EQ(cell->second.kind, 'n') << place << " " << text;
+                EXPECT_EQ(std::strtod(cell->second.value.c_str(), nullptr), meant) << place << " " << text;
+            } else {
+                EXPECT_EQ(cell->second.kind, 's') << place << " " << text;
+            }
+        }
+    }
+    // 12 input columns, the utilisation and 24 node values of each of the 3 rows.
+    EXPECT_EQ(numbers, 3 * (12 + 1 + 24));
+}

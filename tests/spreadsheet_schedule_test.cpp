@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -169,4 +170,22 @@ TEST(SpreadsheetCommandLine, SheetNamesTheSheetOfASpreadsheetScheduleOnly)
     EXPECT_EQ(parseCommandLine({"--batch", "s.txt", "--sheet", "A"}).error, "--sheet va con --schedule");
     EXPECT_EQ(parseCommandLine({"--schedule", "t.xlsx", "--results", "r", "--sheet", "A", "--sheet", "B"}).error,
               "l'opzione --sheet è indicata due volte");
+}
+
+// The example's workbook and its CSV form as LibreOffice saves it in Italian give the
+// same results: with decimal commas from the CSV file, whose decimals have them, and
+// with points from the workbook, whose typed numbers have no mark of their own.
+TEST(ExampleSchedule, TheWorkbookAndItsItalianCsvGiveTheSameVerdicts)
+{
+    test::ScratchDirectory dir;
+    fs::copy_file(test::dataFile("../../examples/travi.xlsx"), "travi.xlsx");
+    fs::copy_file(test::dataFile("../../examples/travi.csv"), "travi.csv");
+    const ProgramRun sheet = runProgram("--schedule travi.xlsx --results foglio.csv");
+    const ProgramRun csv = runProgram("--schedule travi.csv --results csv.csv");
+    EXPECT_EQ(csv.status, sheet.status);
+    EXPECT_EQ(csv.err, sheet.err);
+    EXPECT_EQ(csv.err.substr(0, 8), "5 righe:");
+    std::string commas = test::readBytes("foglio.csv");
+    std::replace(commas.begin(), commas.end(), '.', ',');
+    EXPECT_EQ(test::readBytes("csv.csv"), commas);
 }
