@@ -7,7 +7,8 @@
 #
 # Each form is Calc's "Text CSV" export with the filter options field separator, text
 # delimiter, character set (76 UTF-8, 1 Windows-1252), first line, then the dialog's
-# defaults: text quoted only where needed, cells saved as shown.
+# defaults: text quoted only where needed, cells saved as shown. Calc 7.4 writes no
+# byte-order mark in any form; the readers' own tests give them one.
 set -euo pipefail
 
 profile=$(mktemp -d)
