@@ -93,16 +93,28 @@ std::string nodeDistancesLine(const std::array<long double, kNodeCount>& distanc
     return line;
 }
 
-int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPicture,
+char resultsDecimalMark(ResultsDecimalMark option, const DecimalMarksSeen& seen)
+{
+    if (option == ResultsDecimalMark::FromInput)
+        return seen.resultsMark();
+    return option == ResultsDecimalMark::Comma ? ',' : '.';
+}
+
+int runBatch(const BatchOptions& options, std::ostream& standardOut, std::ostream& err,
+             const PictureExport& exportPicture,
              const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport)
 {
+    // With the results on standard output, the texts of the steps move out of their way.
+    const bool resultsOnStandardOutput = options.resultsFile == kStandardOutputName;
+    std::ostream& out = resultsOnStandardOutput ? err : standardOut;
     StreamDialogs dialogs(out, err);
     Unit1Values values;
     try {
         // A file written over the input it is read from would be lost without a word.
         for (const auto& output : {options.resultsFile, options.pictureFile, options.reportFile, options.xlsxFile}) {
             for (const auto& input : {std::optional(options.inputFile), options.pointsFile}) {
-                if (output && input && sameFile(*input, *output))
+                const bool standardOutput = resultsOnStandardOutput && output == options.resultsFile;
+                if (output && input && !standardOutput && sameFile(*input, *output))
                     throw RunError("è lo stesso file di input " + *input, *output);
             }
         }
@@ -128,8 +140,9 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
             }
         };
         refuseWrittenInput(kExchangeFileName);
+        DecimalMarksSeen marks;
         const std::vector<LoadCombination> points =
-            options.pointsFile ? readPointsFile(*options.pointsFile) : std::vector<LoadCombination>{};
+            options.pointsFile ? readPointsFile(*options.pointsFile, &marks) : std::vector<LoadCombination>{};
         inputLoadedStep(readInputFile(options.inputFile), values, dialogs);
         if (csvRequested(values.sectionData))
             refuseWrittenInput(kCsvFileName);
@@ -156,8 +169,11 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, 
             out << nodeDistancesLine(analysis.exact.nodeDistances) << '\n';
 
         exportStep(values, [] {});
-        if (options.resultsFile)
-            writeResultsTable(*options.resultsFile, analysis.points, options.exact);
+        const char mark = resultsDecimalMark(options.decimalMark, marks);
+        if (resultsOnStandardOutput)
+            standardOut << resultsTableText(analysis.points, options.exact, mark);
+        else if (options.resultsFile)
+            writeResultsTable(*options.resultsFile, analysis.points, options.exact, mark);
         if (options.pictureFile)
             exportPicture(options, analysis.points,
                           options.exact ? std::span<const OutlinePoint>(analysis.exact.outline)

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "output/calculation_results.h"
+#include "runtime/spreadsheet_number.h"
 
 namespace verdalix {
 
@@ -28,8 +29,12 @@ using PictureExport = std::function<void(const BatchOptions&, std::span<const Po
 // assumptions go to err as "verdalix: FILE: attenzione: ...". One analysis of the
 // section gives every line and file: exportPicture draws the picture when one is asked
 // for, exportReport writes the report from the results that the workbook shows too.
+// The results file "-" is written to out, and the texts meant for out go to err then.
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err, const PictureExport& exportPicture,
              const std::function<void(const BatchOptions&, const CalculationResults&)>& exportReport = {});
+
+// The results' decimal mark: the one option forces, or the input's (DecimalMarksSeen).
+char resultsDecimalMark(ResultsDecimalMark option, const DecimalMarksSeen& seen);
 
 // The standard-output line of point number: "punto 2 (SLU 1): N = -1500.000 kN,
 // M = 320.000 kN*m, limiti: dentro, contorno: dentro, utilizzo 0.812"; without a label

@@ -11,7 +11,19 @@
 namespace verdalix {
 namespace {
 
-enum Option { kBatch = 1000, kSize, kHelp, kVersion, kExact, kFit, kSchedule, kSheet, kFileOptions };
+enum Option {
+    kBatch = 1000,
+    kSize,
+    kHelp,
+    kVersion,
+    kExact,
+    kFit,
+    kSchedule,
+    kSheet,
+    kDecimalComma,
+    kDecimalPoint,
+    kFileOptions
+};
 
 // Options that name one output or extra input file of a batch run; a new one is a row
 // here. Their getopt codes are kFileOptions + the row.
@@ -110,6 +122,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         {"fit", no_argument, nullptr, kFit},
         {"schedule", required_argument, nullptr, kSchedule},
         {"sheet", required_argument, nullptr, kSheet},
+        {"decimal-comma", no_argument, nullptr, kDecimalComma},
+        {"decimal-point", no_argument, nullptr, kDecimalPoint},
     };
     for (const FileOption& file : kFileOptionTable)
         options.push_back(
@@ -196,6 +210,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         case kSheet:
             once(sheetName, "--sheet");
             break;
+        case kDecimalComma:
+        case kDecimalPoint: {
+            const ResultsDecimalMark mark =
+                code == kDecimalComma ? ResultsDecimalMark::Comma : ResultsDecimalMark::Point;
+            if (line.batch.decimalMark != ResultsDecimalMark::FromInput && line.batch.decimalMark != mark)
+                fail("--decimal-comma non va con --decimal-point");
+            line.batch.decimalMark = mark;
+            fileOption = true;
+            break;
+        }
         case 'h':
         case kHelp:
             help = true;
@@ -224,6 +248,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         line.kind = CommandKind::Version;
         return line;
     }
+    if (error.empty() && line.batch.decimalMark != ResultsDecimalMark::FromInput && !line.batch.resultsFile)
+        fail(std::string(line.batch.decimalMark == ResultsDecimalMark::Comma ? "--decimal-comma" : "--decimal-point") +
+             " va con --results");
     if (error.empty() && scheduleFile) {
         if (batch)
             fail("--schedule non va con --batch");
@@ -237,7 +264,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             fail("--sheet vale solo per una tabella .xlsx o .ods, non per " + *scheduleFile);
         if (error.empty()) {
             line.kind = CommandKind::Schedule;
-            line.schedule = {*scheduleFile, *line.batch.resultsFile, line.batch.xlsxFile, line.batch.exact, sheetName};
+            line.schedule = {*scheduleFile, *line.batch.resultsFile, line.batch.xlsxFile, line.batch.exact,
+                             sheetName,     line.batch.decimalMark};
             return line;
         }
     }
@@ -332,8 +360,12 @@ std::string usageText()
            "  --points PUNTI    altre combinazioni di carico, una per riga: \"N M [etichetta]\"\n"
            "                    separati da spazi, oppure \"N;M;etichetta\" (anche con la virgola\n"
            "                    decimale); righe vuote e righe che iniziano con # sono saltate\n"
-           "  --results ESITI   scrive l'esito di ogni punto in un file CSV per gli script\n"
-           "                    (separatore \";\", punto decimale \".\")\n"
+           "  --results ESITI   scrive l'esito di ogni punto in un file CSV (separatore \";\");\n"
+           "                    \"-\" lo scrive sullo standard output (\"./-\" è il file \"-\")\n"
+           "  --decimal-comma, --decimal-point\n"
+           "                    la virgola o il punto decimale nei numeri di ESITI; senza, la\n"
+           "                    virgola se i numeri di PUNTI o TABELLA ne hanno e nessuno ha il\n"
+           "                    punto, altrimenti il punto\n"
            "  --png IMMAGINE    disegna il dominio nell'immagine; il formato segue il suffisso\n"
            "                    (png, jpg, bmp, ppm, ...); i punti di PUNTI sono croci magenta\n"
            "  --size LxA        larghezza e altezza dell'immagine in pixel (1920x1080)\n"

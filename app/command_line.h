@@ -6,12 +6,19 @@
 
 namespace verdalix {
 
+// The decimal mark of the numbers in a results file: the input's convention, or forced.
+enum class ResultsDecimalMark { FromInput, Comma, Point };
+
+// The results file name that stands for standard output.
+inline constexpr const char* kStandardOutputName = "-";
+
 struct BatchOptions {
     std::string inputFile;
     std::optional<std::string> pictureFile;
     std::optional<std::string> pointsFile;   // further load combinations
     std::optional<std::string> resultsFile;  // the verdict of every point, for scripts
-    bool exact = false;                      // check against the exact outline too
+    ResultsDecimalMark decimalMark = ResultsDecimalMark::FromInput;
+    bool exact = false;  // check against the exact outline too
     std::optional<std::string> xlsxFile;
     std::optional<std::string> reportFile;
     bool fit = false;  // scales that fit the picture instead of the input file's
@@ -26,6 +33,7 @@ struct ScheduleOptions {
     std::optional<std::string> workbookFile;
     bool exact = false;                // the exact outline's verdict and utilisation too
     std::optional<std::string> sheet;  // of an .xlsx or .ods table; the first when empty
+    ResultsDecimalMark decimalMark = ResultsDecimalMark::FromInput;
 };
 
 enum class CommandKind { Gui, Batch, Schedule, Help, Version, UsageError };

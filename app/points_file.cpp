@@ -35,9 +35,11 @@ std::optional<long double> blankSeparatedNumber(std::string_view text)
 
 // A ';'-separated field, read without guessing the convention: an ambiguous text is an
 // error of its own, naming the column.
-std::optional<long double> spreadsheetField(std::string_view text, const char* column, long long line)
+std::optional<long double> spreadsheetField(std::string_view text, const char* column, long long line,
+                                            DecimalMarksSeen& marks)
 {
     const SpreadsheetNumber number = readSpreadsheetNumber(text);
+    marks.add(number.mark);
     if (number.kind == SpreadsheetNumber::Kind::Ambiguous)
         throw RunError(std::string("colonna ") + column + ": " + ambiguousNumberText(text, number), {}, line);
     if (number.kind != SpreadsheetNumber::Kind::Number)
@@ -84,7 +86,7 @@ std::optional<std::string> labelField(std::string_view rest)
     return label;
 }
 
-std::optional<LoadCombination> parsePointLine(std::string_view text, long long line)
+std::optional<LoadCombination> parsePointLine(std::string_view text, long long line, DecimalMarksSeen& marks)
 {
     std::size_t firstEnd = 0;
     while (firstEnd < text.size() && !isSpaceOrTab(text[firstEnd]) && text[firstEnd] != ';')
@@ -98,8 +100,8 @@ std::optional<LoadCombination> parsePointLine(std::string_view text, long long l
     LoadCombination point;
     if (next < text.size() && text[next] == ';') {
         const std::size_t second = std::min(text.find(';', next + 1), text.size());
-        N = spreadsheetField(text.substr(0, firstEnd), "A (N)", line);
-        M = spreadsheetField(text.substr(next + 1, second - next - 1), "B (M)", line);
+        N = spreadsheetField(text.substr(0, firstEnd), "A (N)", line, marks);
+        M = spreadsheetField(text.substr(next + 1, second - next - 1), "B (M)", line, marks);
         if (second < text.size()) {
             std::optional<std::string> label = labelField(text.substr(second + 1));
             if (!label)
@@ -110,8 +112,14 @@ std::optional<LoadCombination> parsePointLine(std::string_view text, long long l
         std::size_t secondEnd = next;
         while (secondEnd < text.size() && !isSpaceOrTab(text[secondEnd]))
             ++secondEnd;
-        N = blankSeparatedNumber(text.substr(0, firstEnd));
-        M = blankSeparatedNumber(text.substr(next, secondEnd - next));
+        const std::string_view nText = text.substr(0, firstEnd);
+        const std::string_view mText = text.substr(next, secondEnd - next);
+        N = blankSeparatedNumber(nText);
+        M = blankSeparatedNumber(mText);
+        for (const std::string_view number : {nText, mText}) {
+            if (number.find('.') != std::string_view::npos)
+                marks.add(DecimalMark::Point);
+        }
         point.label = std::string(trim(text.substr(secondEnd)));
     }
     if (!N || !M)
@@ -126,7 +134,8 @@ std::optional<LoadCombination> parsePointLine(std::string_view text, long long l
 bool isHeaderLine(std::string_view text, long long line)
 {
     const std::size_t first = text.find(';');
-    if (first == std::string_view::npos || parsePointLine(text, line))
+    DecimalMarksSeen unused;
+    if (first == std::string_view::npos || parsePointLine(text, line, unused))
         return false;
     const std::size_t second = std::min(text.find(';', first + 1), text.size());
     return readSpreadsheetNumber(text.substr(0, first)).kind == SpreadsheetNumber::Kind::NotANumber &&
@@ -136,8 +145,9 @@ bool isHeaderLine(std::string_view text, long long line)
 
 }  // namespace
 
-std::vector<LoadCombination> parsePointsData(TextReader& reader)
+std::vector<LoadCombination> parsePointsData(TextReader& reader, DecimalMarksSeen* marks)
 {
+    DecimalMarksSeen seen;
     std::vector<LoadCombination> points;
     bool first = true;
     bool headerSeen = false;
@@ -160,28 +170,30 @@ std::vector<LoadCombination> parsePointsData(TextReader& reader)
             continue;
         }
         headerSeen = true;
-        std::optional<LoadCombination> point = parsePointLine(trimmed, line);
+        std::optional<LoadCombination> point = parsePointLine(trimmed, line, seen);
         if (!point)
             throw RunError(messages::kInvalidInput, {}, line);
         points.push_back(std::move(*point));
     }
+    if (marks != nullptr)
+        *marks = seen;
     return points;
 }
 
-std::vector<LoadCombination> parsePointsData(std::string_view bytes)
+std::vector<LoadCombination> parsePointsData(std::string_view bytes, DecimalMarksSeen* marks)
 {
     TextReader reader(bytes);
-    return parsePointsData(reader);
+    return parsePointsData(reader, marks);
 }
 
-std::vector<LoadCombination> readPointsFile(const std::string& fileName)
+std::vector<LoadCombination> readPointsFile(const std::string& fileName, DecimalMarksSeen* marks)
 {
     FileReader file(fileName);
     if (!file.isOpen())
         throwUnopenable(file, fileName, ioErrorMessage(file.openError(), IoDirection::Read));
     try {
         TextReader reader([&file](char* dest, std::size_t capacity) { return file.read(dest, capacity); });
-        std::vector<LoadCombination> points = parsePointsData(reader);
+        std::vector<LoadCombination> points = parsePointsData(reader, marks);
         file.close();
         return points;
     } catch (const RunError& error) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/point_check.h"
+#include "runtime/spreadsheet_number.h"
 #include "runtime/text_reader.h"
 
 namespace verdalix {
@@ -19,12 +20,13 @@ inline constexpr std::size_t kMaxPointsLineBytes = std::size_t{1} << 20;
 // '"' doubled as a spreadsheet writes it) and further fields must be empty. Empty
 // lines and lines starting with '#' are skipped. A bad line throws
 // RunError("Invalid input") with its line number, a line over kMaxPointsLineBytes
-// RunError("riga di oltre 1 MiB").
-std::vector<LoadCombination> parsePointsData(std::string_view bytes);
-std::vector<LoadCombination> parsePointsData(TextReader& reader);
+// RunError("riga di oltre 1 MiB"). marks, when given, gets the decimal marks of the
+// points' numbers (with blanks, "." is one).
+std::vector<LoadCombination> parsePointsData(std::string_view bytes, DecimalMarksSeen* marks = nullptr);
+std::vector<LoadCombination> parsePointsData(TextReader& reader, DecimalMarksSeen* marks = nullptr);
 
 // Reads and parses the file; one that cannot be opened throws the run-time message of
 // the failed open. Every RunError names the file.
-std::vector<LoadCombination> readPointsFile(const std::string& fileName);
+std::vector<LoadCombination> readPointsFile(const std::string& fileName, DecimalMarksSeen* marks = nullptr);
 
 }  // namespace verdalix

@@ -23,6 +23,9 @@ public:
     // Closes with a check.
     void close();
 
+    // A plain file, which a second ScheduleFile can read again.
+    bool rereadable() const { return m_file.isRegularFile(); }
+
 private:
     std::string m_name;
     FileReader m_file;

@@ -206,17 +206,6 @@ private:
     std::thread m_thread;
 };
 
-// The values of the record's numeric columns that read as numbers, one entry a column.
-void fieldNumbers(const ScheduleHeader& header, const ScheduleRecord& record,
-                  std::vector<std::optional<long double>>& numbers)
-{
-    numbers.assign(header.names.size(), std::nullopt);
-    for (std::size_t i = 0; i < header.names.size(); ++i) {
-        if (header.columnAt[i] && *header.columnAt[i] != ScheduleColumn::title)
-            numbers[i] = scheduleCellNumber(record, i);
-    }
-}
-
 }  // namespace
 
 void ProgressLine::update(long long rows, Clock::time_point now)
@@ -277,10 +266,12 @@ ScheduleCounts runSchedulePipeline(const ScheduleStreams& streams, bool exact, P
     ScheduleCounts total;
     BlockPipeline pipeline(onFailure);
     {
-        const auto compute = [&pipeline, &header, makeCells, exact] {
+        const char mark = streams.decimalMark;
+        const auto compute = [&pipeline, &header, makeCells, exact, mark] {
             std::vector<WorkbookCell> rowCells;
+            std::vector<std::string> texts;
             std::vector<std::optional<long double>> numbers;
-            ScheduleRowChecker checker(exact);
+            ScheduleRowChecker checker(exact, mark);
             while (Block* block = pipeline.blockToCompute()) {
                 block->text.clear();
                 block->cells.clear();
@@ -290,9 +281,9 @@ ScheduleCounts runSchedulePipeline(const ScheduleStreams& streams, bool exact, P
                     ScheduleRowResult& row = block->results[i];
                     checker.check(header, record, row);
                     block->counts.add(row.outcome);
-                    appendScheduleResultsLine(block->text, header.names.size(), record.fields, row);
+                    scheduleEchoCells(header, record, mark, texts, numbers);
+                    appendScheduleResultsLine(block->text, header.names.size(), texts, row, mark);
                     if (makeCells) {
-                        fieldNumbers(header, record, numbers);
                         scheduleWorkbookCells(record.fields, numbers, row, rowCells);
                         block->cells.insert(block->cells.end(), rowCells.begin(), rowCells.end());
                     }

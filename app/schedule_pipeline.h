@@ -57,6 +57,7 @@ struct ScheduleStreams {
     std::function<bool(ScheduleRecord&)> next;                  // the next record, false at the end
     std::function<void(std::string_view)> writeText;            // results lines, in reading order
     std::function<void(std::span<const WorkbookCell>)> addRow;  // each row's cells in order; empty: none made
+    char decimalMark = '.';                                     // of every number in the results lines
 };
 
 // Checks every record of streams: this thread reads blocks, two threads check them with

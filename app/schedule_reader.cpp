@@ -4,6 +4,7 @@
 
 #include "runtime/ascii_text.h"
 #include "runtime/number_syntax.h"
+#include "runtime/number_text.h"
 #include "runtime/run_error.h"
 #include "runtime/spreadsheet_number.h"
 
@@ -149,7 +150,70 @@ std::string typedCellError(CellType type, std::string_view text)
     return "la formula non ha un risultato numerico salvato (errore o foglio non ricalcolato)";
 }
 
+// A carried cell such as "007" or "+39 ..." is a code, not a number to rewrite.
+bool looksLikeCode(std::string_view cell)
+{
+    std::string_view text = trimBlanks(cell);
+    if (!text.empty() && text.front() == '+')
+        return true;
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    return text.size() > 1 && text[0] == '0' && text[1] >= '0' && text[1] <= '9';
+}
+
+// The number a results file rewrites for field i, read from its text; none for the
+// title, a typed cell, a cell that is not a number and a carried code.
+std::optional<SpreadsheetNumber> rewrittenTextNumber(const ScheduleHeader& header, const ScheduleRecord& record,
+                                                     std::size_t i)
+{
+    if (i >= record.fields.size() || (i < record.typed.size() && record.typed[i].type != CellType::Text))
+        return std::nullopt;
+    const std::optional<ScheduleColumn> column = i < header.columnAt.size() ? header.columnAt[i] : std::nullopt;
+    if (column == ScheduleColumn::title || (!column && looksLikeCode(record.fields[i])))
+        return std::nullopt;
+    SpreadsheetNumber number = readSpreadsheetNumber(record.fields[i]);
+    if (number.kind != SpreadsheetNumber::Kind::Number)
+        return std::nullopt;
+    return number;
+}
+
 }  // namespace
+
+void scheduleEchoCells(const ScheduleHeader& header, const ScheduleRecord& record, char decimalMark,
+                       std::vector<std::string>& texts, std::vector<std::optional<long double>>& numbers)
+{
+    const std::size_t columns = header.names.size();
+    texts.resize(columns);
+    numbers.assign(columns, std::nullopt);
+    for (std::size_t i = 0; i < columns; ++i) {
+        std::string& text = texts[i];
+        text.clear();
+        if (i >= record.fields.size())
+            continue;
+        const std::string& field = record.fields[i];
+        const bool title = i < header.columnAt.size() && header.columnAt[i] == ScheduleColumn::title;
+        if (!title && i < record.typed.size() && record.typed[i].type == CellType::Number) {
+            // The stored value's shortest text, which has "." for its mark.
+            numbers[i] = record.typed[i].number;
+            text = withDecimalMark(field, decimalMark);
+            continue;
+        }
+        if (const std::optional<SpreadsheetNumber> number = rewrittenTextNumber(header, record, i)) {
+            numbers[i] = number->value;
+            text = numberTextWithMark(field, *number, decimalMark);
+            continue;
+        }
+        text = field;
+    }
+}
+
+void addScheduleDecimalMarks(const ScheduleHeader& header, const ScheduleRecord& record, DecimalMarksSeen& marks)
+{
+    for (std::size_t i = 0; i < header.names.size(); ++i) {
+        if (const std::optional<SpreadsheetNumber> number = rewrittenTextNumber(header, record, i))
+            marks.add(number->mark);
+    }
+}
 
 const char* scheduleColumnName(ScheduleColumn column) { return kColumnNames[static_cast<std::size_t>(column)]; }
 

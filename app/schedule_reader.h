@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/section_data.h"
+#include "runtime/spreadsheet_number.h"
 
 namespace verdalix {
 
@@ -116,6 +117,19 @@ std::optional<long double> parseScheduleNumber(std::string_view cell);
 // The number of a record's field: a typed cell's own, a text cell's by
 // parseScheduleNumber; empty for a field that is not there.
 std::optional<long double> scheduleCellNumber(const ScheduleRecord& record, std::size_t index);
+
+// The record's fields as the results echo them (texts, one per header column, missing
+// ones empty) and their values for the workbook (numbers, empty where a cell is text):
+// a cell of a numeric column or a carried one that reads as a number (for a carried
+// one, without a leading zero or "+": a code such as "007" stays text) is written with
+// decimalMark and without grouping marks; the title, the other cells and ambiguous ones
+// stay as read.
+void scheduleEchoCells(const ScheduleHeader& header, const ScheduleRecord& record, char decimalMark,
+                       std::vector<std::string>& texts, std::vector<std::optional<long double>>& numbers);
+
+// Adds the decimal marks of the record's text cells that read as numbers the results
+// rewrite; a typed cell has none of its own.
+void addScheduleDecimalMarks(const ScheduleHeader& header, const ScheduleRecord& record, DecimalMarksSeen& marks);
 
 // The column's letters as a spreadsheet shows them: 0 is "A", 26 is "AA".
 std::string spreadsheetColumnName(std::size_t index);

@@ -37,7 +37,7 @@ void ScheduleRowChecker::check(const ScheduleHeader& header, const ScheduleRecor
             return;
         }
         m_nodesText.clear();
-        appendScheduleNodes(m_nodesText, m_analysis.nodes);
+        appendScheduleNodes(m_nodesText, m_analysis.nodes, m_decimalMark);
         m_warnings.clear();
         for (const Warning& warning : m_analysis.warnings) {
             if (!m_warnings.empty())

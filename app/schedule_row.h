@@ -14,8 +14,10 @@ namespace verdalix {
 class ScheduleRowChecker {
 public:
     // exact: every row is checked against the section's exact outline too, and the
-    // nodes' distances from it join the warnings.
-    explicit ScheduleRowChecker(bool exact = false) : m_exact(exact) {}
+    // nodes' distances from it join the warnings. The node texts take decimalMark.
+    explicit ScheduleRowChecker(bool exact = false, char decimalMark = '.') : m_exact(exact), m_decimalMark(decimalMark)
+    {
+    }
 
     // Inside: within the limits and the outline. NotDeterminable: the outline verdict is
     // "n.d." (the utilisation's "n.d." does not count). Outside otherwise. The texts of
@@ -26,6 +28,7 @@ private:
     bool sameSection(const SectionData& section) const;
 
     bool m_exact = false;
+    char m_decimalMark = '.';
     bool m_valid = false;
     SectionAnalysis m_analysis;
     std::string m_nodesText;

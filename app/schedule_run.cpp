@@ -21,18 +21,42 @@
 namespace verdalix {
 namespace {
 
-ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, bool progress)
+std::unique_ptr<ScheduleFile> openSchedule(const ScheduleOptions& options, const WakeSignal& stop, char& decimalMark)
 {
+    auto schedule = std::make_unique<ScheduleFile>(options.scheduleFile, options.sheet, stop);
+    DecimalMarksSeen marks;
+    if (options.decimalMark == ResultsDecimalMark::FromInput && schedule->rereadable()) {
+        // Read through once before any row is written; one decimal point settles it.
+        try {
+            ScheduleRecord record;
+            while (!marks.point && schedule->next(record))
+                addScheduleDecimalMarks(schedule->header(), record, marks);
+        } catch (const RunError&) {
+            // The run itself meets the error again, after the rows before it.
+        }
+        schedule.reset();
+        schedule = std::make_unique<ScheduleFile>(options.scheduleFile, options.sheet, stop);
+    }
+    decimalMark = resultsDecimalMark(options.decimalMark, marks);
+    return schedule;
+}
+
+ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& out, std::ostream& err, bool progress)
+{
+    const bool resultsOnStandardOutput = options.resultsFile == kStandardOutputName;
     for (const std::optional<std::string>& output : {std::optional(options.resultsFile), options.workbookFile}) {
-        if (output && sameFile(options.scheduleFile, *output))
+        if (output && !(resultsOnStandardOutput && output == options.resultsFile) &&
+            sameFile(options.scheduleFile, *output))
             throw RunError("è lo stesso file della tabella " + options.scheduleFile, *output);
     }
-    if (options.workbookFile && sameFile(options.resultsFile, *options.workbookFile))
+    if (options.workbookFile && !resultsOnStandardOutput && sameFile(options.resultsFile, *options.workbookFile))
         throw RunError("è lo stesso file dei risultati " + options.resultsFile, *options.workbookFile);
 
     // A failure of the outputs wakes the reader if it waits on a pipe.
     WakeSignal stop;
-    ScheduleFile reader(options.scheduleFile, options.sheet, stop);
+    char mark = '.';
+    const std::unique_ptr<ScheduleFile> schedule = openSchedule(options, stop, mark);
+    ScheduleFile& reader = *schedule;
     const ScheduleHeader& header = reader.header();
     const std::size_t columns = header.names.size() + scheduleResultColumns(options.exact).size();
     if (options.workbookFile && columns > kMaxSheetColumns)
@@ -40,9 +64,18 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
                            " colonne, un foglio di lavoro ne tiene " + std::to_string(kMaxSheetColumns),
                        *options.workbookFile);
 
-    // Both outputs take the place of the previous files only once the run is complete.
-    ReplacingFile results(options.resultsFile);
-    results.write(scheduleResultsHeader(header.names, options.exact));
+    // Both outputs take the place of the previous files only once the run is complete;
+    // standard output takes the rows as they come.
+    std::optional<ReplacingFile> results;
+    if (!resultsOnStandardOutput)
+        results.emplace(options.resultsFile);
+    const auto writeResults = [&results, &out](std::string_view text) {
+        if (results)
+            results->write(text);
+        else
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    };
+    writeResults(scheduleResultsHeader(header.names, options.exact));
     std::optional<ScheduleWorkbook> workbook;
     if (options.workbookFile) {
         std::vector<std::string> workbookHeader = header.names;
@@ -53,10 +86,7 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
 
     ProgressLine progressLine(err, progress);
     ScheduleStreams streams{
-        header,
-        [&reader](ScheduleRecord& record) { return reader.next(record); },
-        [&results](std::string_view text) { results.write(text); },
-        {},
+        header, [&reader](ScheduleRecord& record) { return reader.next(record); }, writeResults, {}, mark,
     };
     if (workbook)
         streams.addRow = [&workbook](std::span<const WorkbookCell> cells) { workbook->addRow(cells); };
@@ -68,7 +98,10 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& err, 
 
     if (workbook)
         workbook->finish();
-    results.commit();
+    if (results)
+        results->commit();
+    else
+        out.flush();
     if (workbook)
         workbook->commit();
     return total;
@@ -90,10 +123,10 @@ int scheduleStatus(const ScheduleCounts& counts)
     return counts.outside > 0 || counts.notDeterminable > 0 ? kStatusOutside : kStatusInside;
 }
 
-int runSchedule(const ScheduleOptions& options, std::ostream& err, bool progress)
+int runSchedule(const ScheduleOptions& options, std::ostream& out, std::ostream& err, bool progress)
 {
     try {
-        const ScheduleCounts counts = checkSchedule(options, err, progress);
+        const ScheduleCounts counts = checkSchedule(options, out, err, progress);
         err << scheduleSummary(counts) << '\n';
         return scheduleStatus(counts);
     } catch (const std::exception&) {

@@ -18,7 +18,11 @@ int scheduleStatus(const ScheduleCounts& counts);
 // asked for) and the summary line to err. A failure of the run (a file that cannot be
 // read or written, a missing column, an unclosed quote) goes to err as
 // "verdalix: FILE:LINE: message." and gives status 2. With progress, a line on err
-// counts the rows while a run lasts longer than a second.
-int runSchedule(const ScheduleOptions& options, std::ostream& err, bool progress);
+// counts the rows while a run lasts longer than a second. The results file "-" is
+// written to out.
+int runSchedule(const ScheduleOptions& options, std::ostream& out, std::ostream& err, bool progress);
+// The numbers of the results take the mark options force, else "," when the schedule's
+// numbers have decimal commas and no decimal point: a plain file is read through once
+// first for it; one that cannot be read twice (a pipe) gives ".".
 
 }  // namespace verdalix

@@ -6,24 +6,25 @@
 
 namespace verdalix {
 
-std::string resultsTableText(std::span<const PointCheck> points, bool exact)
+std::string resultsTableText(std::span<const PointCheck> points, bool exact, char decimalMark)
 {
     std::string text = kResultsHeader;
     if (exact)
         text += kExactResultsColumns;
     text += '\n';
-    const auto utilisation = [](const std::optional<long double>& value) {
-        return valueOrNotDeterminable(value, generalNumber);
+    const auto number = [decimalMark](long double value) { return withDecimalMark(generalNumber(value), decimalMark); };
+    const auto utilisation = [&number](const std::optional<long double>& value) {
+        return value ? number(*value) : std::string(kNotDeterminableText);
     };
-    int number = 0;
+    int count = 0;
     for (const PointCheck& point : points) {
-        text += std::to_string(++number);
+        text += std::to_string(++count);
         text += ';';
         text += csvField(point.load.label);
         text += ';';
-        text += generalNumber(point.load.N);
+        text += number(point.load.N);
         text += ';';
-        text += generalNumber(point.load.M);
+        text += number(point.load.M);
         text += ';';
         text += verdictText(point.withinLimits);
         text += ';';
@@ -41,9 +42,9 @@ std::string resultsTableText(std::span<const PointCheck> points, bool exact)
     return text;
 }
 
-void writeResultsTable(const std::string& path, std::span<const PointCheck> points, bool exact)
+void writeResultsTable(const std::string& path, std::span<const PointCheck> points, bool exact, char decimalMark)
 {
-    replaceWholeFile(path, resultsTableText(points, exact));
+    replaceWholeFile(path, resultsTableText(points, exact, decimalMark));
 }
 
 }  // namespace verdalix

@@ -14,10 +14,10 @@ inline constexpr const char* kExactResultsColumns = ";CONTORNO ESATTO;UTILIZZO E
 
 // The header and one row a point (numbered from 1): number, label, N, M, the limits,
 // the outline and the utilisation ("n.d." when it has none), and with exact the exact
-// outline's verdict and utilisation; LF after every line.
-std::string resultsTableText(std::span<const PointCheck> points, bool exact);
+// outline's verdict and utilisation; LF after every line. The numbers take decimalMark.
+std::string resultsTableText(std::span<const PointCheck> points, bool exact, char decimalMark = '.');
 
 // Writes that text to path; a failure throws RunError naming path.
-void writeResultsTable(const std::string& path, std::span<const PointCheck> points, bool exact);
+void writeResultsTable(const std::string& path, std::span<const PointCheck> points, bool exact, char decimalMark = '.');
 
 }  // namespace verdalix

@@ -20,14 +20,17 @@ std::size_t resultColumnCount(bool exact)
 
 }  // namespace
 
-void appendScheduleNodes(std::string& out, const std::array<OutlinePoint, kNodeCount>& nodes)
+void appendScheduleNodes(std::string& out, const std::array<OutlinePoint, kNodeCount>& nodes, char decimalMark)
 {
+    const std::size_t start = out.size();
     for (const OutlinePoint& node : nodes) {
         out.push_back(';');
         appendFixedThreeDecimals(out, node.N);
         out.push_back(';');
         appendFixedThreeDecimals(out, node.M);
     }
+    if (decimalMark != '.')
+        out.replace(start, std::string::npos, withDecimalMark(out.substr(start), decimalMark));
 }
 
 std::vector<std::string> scheduleResultColumns(bool exact)
@@ -63,8 +66,11 @@ std::string scheduleResultsHeader(std::span<const std::string> names, bool exact
 }
 
 void appendScheduleResultsLine(std::string& out, std::size_t inputColumns, std::span<const std::string> fields,
-                               const ScheduleRowResult& row)
+                               const ScheduleRowResult& row, char decimalMark)
 {
+    const auto utilisation = [decimalMark](const std::optional<long double>& value) {
+        return value ? withDecimalMark(generalNumber(*value), decimalMark) : std::string(kNotDeterminableText);
+    };
     for (std::size_t i = 0; i < inputColumns; ++i) {
         if (i < fields.size())
             appendCsvField(out, fields[i]);
@@ -82,12 +88,12 @@ void appendScheduleResultsLine(std::string& out, std::size_t inputColumns, std::
     out.push_back(';');
     out += verdictText(check.outline);
     out.push_back(';');
-    out += valueOrNotDeterminable(check.utilisation, generalNumber);
+    out += utilisation(check.utilisation);
     if (row.exactChecked) {
         out.push_back(';');
         out += verdictText(check.exactOutline.value_or(OutlineVerdict::NotDeterminable));
         out.push_back(';');
-        out += valueOrNotDeterminable(check.exactUtilisation, generalNumber);
+        out += utilisation(check.exactUtilisation);
     }
     out += row.nodesText;
     out.push_back(';');

@@ -29,8 +29,8 @@ struct ScheduleRowResult {
 };
 
 // The nodes as the results file writes them: ";N1;M1;...;N12;M12", in the number field's
-// three-decimal texts without padding.
-void appendScheduleNodes(std::string& out, const std::array<OutlinePoint, kNodeCount>& nodes);
+// three-decimal texts without padding, with decimalMark.
+void appendScheduleNodes(std::string& out, const std::array<OutlinePoint, kNodeCount>& nodes, char decimalMark = '.');
 
 // The names of the columns after the input's own:
 // LIMITI;CONTORNO;UTILIZZO;N1;M1;...;N12;M12;AVVISI;ERRORE; with exact,
@@ -44,9 +44,9 @@ std::string scheduleResultsHeader(std::span<const std::string> names, bool exact
 // One line of the results file: the record's fields as read, as many as the input has
 // columns (inputColumns; missing ones empty), then the result cells (empty for a failed
 // row but ERRORE), and LF. The utilisation is written as printf's "%.10Lg" in the C
-// locale, the nodes as row.nodesText holds them.
+// locale with decimalMark, the nodes as row.nodesText holds them.
 void appendScheduleResultsLine(std::string& out, std::size_t inputColumns, std::span<const std::string> fields,
-                               const ScheduleRowResult& row);
+                               const ScheduleRowResult& row, char decimalMark = '.');
 
 // The same row as workbook cells, pointing into fields and row. numbers holds one entry
 // per input column: the value of a numeric column whose field reads as a number, empty

@@ -72,6 +72,8 @@ void ScheduleWorkbook::writeText(std::size_t column, std::string_view text, lxw_
 {
     if (text.find('\0') != std::string_view::npos)
         throw RunError(nulCellError(m_sheetName, m_row, column), m_path);
+    // A schedule saved in Windows-1252 ("Trave già armata") shows its letters, not bytes
+    // a workbook cannot hold.
     m_text = windows1252Text(text);
     m_text.resize(cutToCellLimit(m_text).size());
     check(worksheet_write_string(m_sheet, static_cast<lxw_row_t>(m_row), static_cast<lxw_col_t>(column), m_text.c_str(),

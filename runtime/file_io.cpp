@@ -64,6 +64,7 @@ FileReader::FileReader(const std::string& path)
         return;
     }
     m_fd = fd;
+    m_regular = S_ISREG(info.st_mode);
 }
 
 FileReader::~FileReader()

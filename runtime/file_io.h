@@ -23,6 +23,8 @@ public:
     int openError() const { return m_openError; }  // errno of the failed open
     // Folder or Device when the name that failed to open leads to one.
     FileKind refusedKind() const { return m_refusedKind; }
+    // A plain file, which can be opened and read again (a pipe cannot).
+    bool isRegularFile() const { return m_regular; }
 
     // Up to capacity bytes; 0 at the end. A read failure throws RunError.
     std::size_t read(char* dest, std::size_t capacity);
@@ -37,6 +39,7 @@ private:
     int m_fd = -1;
     int m_openError = 0;
     FileKind m_refusedKind = FileKind::Other;
+    bool m_regular = false;
 };
 
 // A flag that one thread raises and that wakes another waiting in FileReader::read; a

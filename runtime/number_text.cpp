@@ -23,6 +23,15 @@ std::string generalNumber(long double value)
     return std::string(buffer, error == std::errc{} ? end : buffer);
 }
 
+std::string withDecimalMark(std::string text, char decimalMark)
+{
+    for (char& c : text) {
+        if (c == '.')
+            c = decimalMark;
+    }
+    return text;
+}
+
 std::string distancePercentText(long double distance) { return fixedDecimals(distance * 100.0L, 1); }
 
 std::string valueOrNotDeterminable(const std::optional<long double>& value, std::string (*text)(long double))

@@ -18,6 +18,9 @@ std::string fixedDecimals(long double value, int count);
 // printf's "%.10Lg": 10 significant digits.
 std::string generalNumber(long double value);
 
+// A number text of ours (no grouping) with decimalMark in place of ".".
+std::string withDecimalMark(std::string text, char decimalMark);
+
 // A fraction as a percentage with one decimal: 0.089 gives "8.9", -0.00001 "0.0".
 std::string distancePercentText(long double distance);
 

@@ -118,6 +118,19 @@ SpreadsheetNumber readSpreadsheetNumber(std::string_view cell)
     return numberOf(parseNumber(text), points == 1 ? DecimalMark::Point : DecimalMark::None);
 }
 
+std::string numberTextWithMark(std::string_view cell, const SpreadsheetNumber& number, char decimalMark)
+{
+    const char decimal = number.mark == DecimalMark::Point ? '.' : number.mark == DecimalMark::Comma ? ',' : '\0';
+    std::string text;
+    for (const char c : cell) {
+        if (c == decimal)
+            text += decimalMark;
+        else if (!isMark(c))
+            text += c;
+    }
+    return text;
+}
+
 std::string ambiguousNumberText(std::string_view cell, const SpreadsheetNumber& number)
 {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + string.

@@ -28,6 +28,25 @@ struct SpreadsheetNumber {
 // - anything else: the input file's number syntax with "." or "," as the decimal mark.
 SpreadsheetNumber readSpreadsheetNumber(std::string_view cell);
 
+// The decimal marks of the numbers a file was written with, and the mark its results
+// take from them: "," when some number had a decimal comma and none a decimal point.
+struct DecimalMarksSeen {
+    bool point = false;
+    bool comma = false;
+
+    void add(DecimalMark mark)
+    {
+        point = point || mark == DecimalMark::Point;
+        comma = comma || mark == DecimalMark::Comma;
+    }
+    char resultsMark() const { return comma && !point ? ',' : '.'; }
+};
+
+// The text of a number cell (number read from cell) as a results file with decimalMark
+// writes it: the marks that group thousands dropped, the decimal mark made decimalMark,
+// everything else as written ("1.250,5" gives "1250.5" or "1250,5").
+std::string numberTextWithMark(std::string_view cell, const SpreadsheetNumber& number, char decimalMark);
+
 // "\"1.250\" è ambiguo (1250 o 1,25?): scrivere 1250 oppure 1,25" for an ambiguous cell.
 std::string ambiguousNumberText(std::string_view cell, const SpreadsheetNumber& number);
 

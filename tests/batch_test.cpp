@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -493,7 +494,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "punto 2 (SLU \"metà\"; rara): N = -600.000 kN, M = 125.000 kN*m, limiti: dentro, "
                                "contorno: dentro, utilizzo 0.270"}),
                         "",
-                        kHeader + kDesignRow + "2;\"SLU \"\"metà\"\"; rara\";-600;125;dentro;dentro;0.269629326\n"},
+                        // Decimal commas and no decimal point in the points file: commas in the results.
+                        kHeader + "1;Nsd/Msd;-1200;250;dentro;dentro;0,539258652\n" +
+                            "2;\"SLU \"\"metà\"\"; rara\";-600;125;dentro;dentro;0,269629326\n"},
         CombinationCase{"AnUndeterminedOutlineExitsOne",
                         {},
                         "nan 0\n",
@@ -727,4 +730,24 @@ TEST_F(Batch, ResultsToStandardOutputAreWrittenInPlace)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, std::string(texts::kFileRead).size()), texts::kFileRead) << run.out;
     EXPECT_NE(run.out.find("punto 1 (Nsd/Msd)"), std::string::npos) << run.out;
+}
+
+// A points file with decimal commas and no decimal point gets results with decimal
+// commas; on "-" they go to standard output and the texts of the steps to standard error.
+TEST_F(Batch, ResultsNamedDashGoToStandardOutputInThePointsFilesConvention)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    test::writeBytes("combinazioni.txt", "N [kN];M [kNm];etichetta\n-1500,5;320;SLU 1\n");
+    const ProgramRun run = runProgram("--batch dati.txt --points combinazioni.txt --results -");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.substr(0, run.out.find('\n', run.out.find('\n') + 1) + 1),
+              "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO\n"
+              "1;Nsd/Msd;-1200;250;dentro;dentro;0,539258652\n");
+    EXPECT_NE(run.out.find("\n2;SLU 1;-1500,5;320;dentro;dentro;0,"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+    EXPECT_EQ(run.err.substr(0, std::string(texts::kFileRead).size()), texts::kFileRead) << run.err;
+    EXPECT_NE(run.err.find("\npunto 2 (SLU 1): N = -1500.500 kN"), std::string::npos) << run.err;
+
+    ASSERT_EQ(runProgram("--batch dati.txt --points combinazioni.txt --results ./- --decimal-point").status, 0);
+    EXPECT_NE(test::readBytes("-").find("\n1;Nsd/Msd;-1200;250;dentro;dentro;0.539258652\n"), std::string::npos);
 }

@@ -230,3 +230,19 @@ TEST(WorkingFile, IsTheFolderToWorkInAndTheNameToType)
     EXPECT_EQ(split("/home/ing/trave.txt"), "/home/ing|trave.txt");
     EXPECT_EQ(split("/trave.txt"), "/|trave.txt");
 }
+
+TEST(CommandLine, TheResultsDecimalMarkIsForcedByOneOptionWithTheResults)
+{
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--results", "r"}).batch.decimalMark, ResultsDecimalMark::FromInput);
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--results", "r", "--decimal-comma"}).batch.decimalMark,
+              ResultsDecimalMark::Comma);
+    EXPECT_EQ(parseCommandLine({"--decimal-point", "--schedule", "t.csv", "--results", "r"}).schedule.decimalMark,
+              ResultsDecimalMark::Point);
+    EXPECT_EQ(parseCommandLine({"--schedule", "t.csv", "--results", "r", "--decimal-comma"}).schedule.decimalMark,
+              ResultsDecimalMark::Comma);
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--results", "r", "--decimal-comma", "--decimal-point"}).error,
+              "--decimal-comma non va con --decimal-point");
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--decimal-point"}).error, "--decimal-point va con --results");
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--results", "r", "--decimal"}).error,
+              "opzione sconosciuta: --decimal");
+}

@@ -157,3 +157,27 @@ TEST(PointsFile, AnErrorsLineIsNotCutToThirtyTwoBits)
     EXPECT_EQ(error.line(), 8589934592LL);
     EXPECT_EQ(batchErrorText(error.what(), error.file(), error.line()), "verdalix: q.txt:8589934592: Invalid input.\n");
 }
+
+struct MarksCase {
+    const char* bytes;
+    char resultsMark;
+};
+
+void PrintTo(const MarksCase& c, std::ostream* os) { *os << c.bytes; }
+
+class PointsMarks : public testing::TestWithParam<MarksCase> {};
+
+TEST_P(PointsMarks, DecimalCommasWithoutAPointGiveCommaResults)
+{
+    DecimalMarksSeen marks;
+    parsePointsData(GetParam().bytes, &marks);
+    EXPECT_EQ(marks.resultsMark(), GetParam().resultsMark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PointsMarks,
+                         testing::Values(MarksCase{"-1500;320;SLU 1\n", '.'},
+                                         MarksCase{"-1500,5;320;SLU 1\n-4500;500\n", ','},
+                                         MarksCase{"N [kN];M [kNm];etichetta\n1.250,5;0\n", ','},
+                                         MarksCase{"-1500,5;320\n-4500.5;500\n", '.'},
+                                         MarksCase{"-1500,5;320\n10.5 20 SLU 3\n", '.'},
+                                         MarksCase{"-1500 320 SLU 1,5\n", '.'}, MarksCase{"1.250.000;0,5\n", ','}));

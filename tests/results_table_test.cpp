@@ -66,3 +66,16 @@ TEST(ResultsTable, AFileThatCannotBeWrittenIsAnErrorNamingIt)
     writeResultsTable("vuoto.csv", {}, false);
     EXPECT_EQ(test::readBytes("vuoto.csv"), std::string(kResultsHeader) + "\n");
 }
+
+TEST(ResultsTable, DecimalCommasGoToEveryNumberAndToNothingElse)
+{
+    const PointCheck points[] = {
+        point("1.5 kN", -1500.5L, 320.25L, true, OutlineVerdict::Inside, 0.625L),
+        point("n.d.", 1.0L, std::numeric_limits<long double>::infinity(), false, OutlineVerdict::NotDeterminable,
+              std::nullopt),
+    };
+    EXPECT_EQ(resultsTableText(points, false, ','),
+              "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO\n"
+              "1;1.5 kN;-1500,5;320,25;dentro;dentro;0,625\n"
+              "2;n.d.;1;inf;fuori;n.d.;n.d.\n");
+}

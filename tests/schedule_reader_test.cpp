@@ -303,3 +303,39 @@ TEST(ScheduleSection, AnItalianTitleColumnGivesTheTitle)
     EXPECT_EQ(sectionOf("Titolo;" + kRequired + "\nTrave A;1;2;3;4;5;6;7;8;9;10\n", section), "");
     EXPECT_EQ(section.title, "Trave A");
 }
+
+TEST(ScheduleEcho, NumbersTakeTheResultsMarkAndCodesTitlesAndAmbiguousCellsStayAsRead)
+{
+    ScheduleReader reader(sourceOf("Trave;title;" + kRequired +
+                                   ";Codice;Nota;Peso;Quota\n"
+                                   "007;1.5;400;600;45;55;1.256,5;2000;450;35;-1200,0;250;+39;1.250;2,5;0.75\n"));
+    ScheduleRecord record;
+    ASSERT_TRUE(reader.next(record));
+    // The last cell as a spreadsheet types it: the stored value's shortest text.
+    record.typed.resize(record.fields.size());
+    record.typed.back() = {CellType::Number, 0.75L};
+
+    std::vector<std::string> texts;
+    std::vector<std::optional<long double>> numbers;
+    scheduleEchoCells(reader.header(), record, ',', texts, numbers);
+    EXPECT_EQ(texts, (std::vector<std::string>{"007", "1.5", "400", "600", "45", "55", "1256,5", "2000", "450", "35",
+                                               "-1200,0", "250", "+39", "1.250", "2,5", "0,75"}));
+    const std::optional<long double> none;
+    EXPECT_EQ(numbers,
+              (std::vector<std::optional<long double>>{none, none, 400.0L, 600.0L, 45.0L, 55.0L, 1256.5L, 2000.0L,
+                                                       450.0L, 35.0L, -1200.0L, 250.0L, none, none, 2.5L, 0.75L}));
+    scheduleEchoCells(reader.header(), record, '.', texts, numbers);
+    EXPECT_EQ(texts[6], "1256.5");
+    EXPECT_EQ(texts[10], "-1200.0");
+    EXPECT_EQ(texts[14], "2.5");
+    EXPECT_EQ(texts[15], "0.75");
+
+    // The title's "1.5", the code, the ambiguous cell and the typed cell leave the
+    // commas alone: the results take commas.
+    DecimalMarksSeen marks;
+    addScheduleDecimalMarks(reader.header(), record, marks);
+    EXPECT_EQ(marks.resultsMark(), ',');
+    record.fields[14] = "2.5";
+    addScheduleDecimalMarks(reader.header(), record, marks);
+    EXPECT_EQ(marks.resultsMark(), '.');
+}

@@ -63,6 +63,23 @@ TEST(ScheduleResults, LinesCarryTheFieldsAsReadQuotedAgainWhereNeeded)
                         "riga 2, colonna b: Invalid input\n");
 }
 
+TEST(ScheduleResults, DecimalCommasGoToTheUtilisationsAndTheNodesAndNotToTheVerdicts)
+{
+    ScheduleRowResult row = insideRow();
+    row.exactChecked = true;
+    row.check.utilisation = 0.625L;
+    row.check.exactOutline = OutlineVerdict::NotDeterminable;
+    for (std::size_t k = 0; k < row.nodes.size(); ++k)
+        row.nodes[k] = {k == 0 ? 0.0625L : -1500.0L, k == 0 ? -2.5L : 1000.0L};
+    appendScheduleNodes(row.nodesText, row.nodes, ',');
+    std::string nodes = "0,063;-2,500";
+    for (int k = 1; k < 12; ++k)
+        nodes += ";-1500,000;1000,000";
+    std::string line;
+    appendScheduleResultsLine(line, 0, {}, row, ',');
+    EXPECT_EQ(line, "dentro;dentro;0,625;n.d.;n.d.;" + nodes + ";;\n");
+}
+
 TEST(ScheduleResults, AShortRecordGetsEmptyCellsUpToTheHeader)
 {
     ScheduleRowResult row;

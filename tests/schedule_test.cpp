@@ -74,8 +74,9 @@ TEST_F(Schedule, TheFixtureGivesEachRowItsVerdictOrItsError)
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(text.substr(0, text.find('\n') + 1),
               "Trave;title;b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;alpha_c;Piano;" + resultColumns() + "\n");
-    // The fields as read, quoted again where they hold ";" or a line end.
-    EXPECT_NE(text.find("\nT1;\"Trave 40x60; campata\";400;600;45;55;1200;2000;450;35;-1200;250;0,85;1;dentro;"),
+    // The fields as read, quoted again where they hold ";" or a line end; with decimal
+    // points elsewhere in the file, every number has a decimal point.
+    EXPECT_NE(text.find("\nT1;\"Trave 40x60; campata\";400;600;45;55;1200;2000;450;35;-1200;250;0.85;1;dentro;"),
               std::string::npos);
     EXPECT_NE(text.find("\nT8;\"Trave\nsu due righe\";400;"), std::string::npos);
 
@@ -120,7 +121,7 @@ TEST_F(Schedule, TheFixtureGivesEachRowItsVerdictOrItsError)
     // T6 is T1 with decimal commas.
     EXPECT_EQ(std::vector<std::string>(t6.begin() + kLimits, t6.end()),
               std::vector<std::string>(t1.begin() + kLimits, t1.end()));
-    EXPECT_EQ(t6[kLimits - 4], "-1200,0");
+    EXPECT_EQ(t6[kLimits - 4], "-1200.0");
     // T7: alpha_c 1.2 warns; fcd = 35 * 0.83 * 1.2 * 0.625 = 21.7875, so node 7 is
     // -(21.7875 * 400 * 600 + 450 / 1.15 * 3200) / 1000; node 1 has steel only.
     EXPECT_EQ(t7[kLimits], "dentro");
@@ -160,7 +161,7 @@ TEST_F(Schedule, TheWorkbookHoldsTheSameTableWithTypedNumbers)
     const auto& t1 = rows[1];
     EXPECT_EQ(std::vector<std::string>(t1.begin(), t1.begin() + kUtilisation),
               (std::vector<std::string>{"sT1", "sTrave 40x60; campata", "n400", "n600", "n45", "n55", "n1200", "n2000",
-                                        "n450", "n35", "n-1200", "n250", "n0.85", "s1", "sdentro", "sdentro"}));
+                                        "n450", "n35", "n-1200", "n250", "n0.85", "n1", "sdentro", "sdentro"}));
     EXPECT_NEAR(std::stod(t1[kUtilisation].substr(1)), 1.0 / 1.8544, 2e-4);
     const std::vector<std::string> nodes = referenceNodes();
     for (std::size_t k = 0; k < nodes.size(); ++k) {
@@ -476,6 +477,18 @@ std::vector<std::string> fileNames()
     return names;
 }
 
+// The reference section at (-1200.5, 250), with a carried column of decimals.
+const std::string kCommaSchedule =
+    "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;Quota\n"
+    "400;600;45;55;1200;2000;450;35;-1200,5;250;1,5\n";
+
+std::vector<std::string> withCommas(std::vector<std::string> texts)
+{
+    for (std::string& text : texts)
+        std::replace(text.begin(), text.end(), '.', ',');
+    return texts;
+}
+
 }  // namespace
 
 // A pipe that stays open keeps the run waiting for rows; SIGTERM (or Ctrl-C) then ends
@@ -571,4 +584,169 @@ TEST_F(Schedule, WideRowsAreNotAllHeldAtOnce)
     EXPECT_EQ(test::readBytes("status.txt"), "0\n");
     EXPECT_EQ(test::readBytes("err.txt"), "8 righe: 8 dentro, 0 fuori, 0 n.d., 0 errori\n");
     EXPECT_LT(std::stol(test::readBytes("peak.txt")), 100 * 1000) << "kB at the peak";
+}
+
+// A schedule written with decimal commas gets its results with decimal commas, the
+// echoed input, the utilisation and the nodes alike; --decimal-point asks for points.
+TEST_F(Schedule, DecimalCommasInTheScheduleGiveDecimalCommasInEveryNumberOfTheResults)
+{
+    test::writeBytes("travi.csv", kCommaSchedule);
+    ASSERT_EQ(runProgram("--schedule travi.csv --results virgole.csv").status, 0);
+    ASSERT_EQ(runProgram("--schedule travi.csv --results punti.csv --decimal-point").status, 0);
+    const auto comma = splitCsv(test::readBytes("virgole.csv"));
+    const auto point = splitCsv(test::readBytes("punti.csv"));
+    ASSERT_EQ(comma.size(), 2u);
+    ASSERT_EQ(point.size(), 2u);
+    constexpr std::size_t utilisation = 13;
+    constexpr std::size_t firstNode = 14;
+    EXPECT_EQ(
+        std::vector<std::string>(comma[1].begin(), comma[1].begin() + 11),
+        (std::vector<std::string>{"400", "600", "45", "55", "1200", "2000", "450", "35", "-1200,5", "250", "1,5"}));
+    EXPECT_EQ(std::vector<std::string>(point[1].begin() + 8, point[1].begin() + 11),
+              (std::vector<std::string>{"-1200.5", "250", "1.5"}));
+    EXPECT_EQ(std::vector<std::string>(point[1].begin() + firstNode, point[1].begin() + firstNode + 24),
+              referenceNodes());
+    EXPECT_EQ(std::vector<std::string>(comma[1].begin() + firstNode, comma[1].begin() + firstNode + 24),
+              withCommas(referenceNodes()));
+    // About 1 / 1.8544, as for (-1200, 250).
+    ASSERT_EQ(point[1][utilisation].substr(0, 4), "0.53");
+    EXPECT_EQ(comma[1][utilisation], withCommas({point[1][utilisation]}).front());
+
+    // One decimal point anywhere, or --decimal-comma, settles it either way.
+    test::writeBytes("misto.csv", kCommaSchedule + "400;600;45;55;1200;2000;450;35;-1200;250;0.5\n");
+    ASSERT_EQ(runProgram("--schedule misto.csv --results misto-punti.csv").status, 0);
+    ASSERT_EQ(runProgram("--schedule misto.csv --results misto-virgole.csv --decimal-comma").status, 0);
+    EXPECT_EQ(splitCsv(test::readBytes("misto-punti.csv"))[1], point[1]);
+    EXPECT_EQ(splitCsv(test::readBytes("misto-virgole.csv"))[1], comma[1]);
+}
+
+// "-" is standard output, as for Unix tools; "./-" is the file named "-".
+TEST_F(Schedule, ResultsNamedDashGoToStandardOutput)
+{
+    fs::copy_file(test::dataFile("schedule.csv"), "travi.csv");
+    const ProgramRun file = runProgram("--schedule travi.csv --results risultati.csv");
+    const ProgramRun piped = runProgram("--schedule travi.csv --results -");
+    EXPECT_EQ(piped.status, file.status);
+    EXPECT_EQ(piped.err, file.err);
+    EXPECT_EQ(piped.out, test::readBytes("risultati.csv"));
+    EXPECT_FALSE(fs::exists("-"));
+
+    const ProgramRun named = runProgram("--schedule travi.csv --results ./-");
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(test::readBytes("-"), piped.out);
+}
+
+namespace {
+
+// The CSV forms LibreOffice Calc saves italian_schedule.fods in under Italian settings
+// (tests/data/make_italian_csv.sh).
+class ItalianExport : public Schedule, public testing::WithParamInterface<const char*> {};
+
+const char* const kItalianForms[] = {"italian_semicolon.csv", "italian_comma.csv", "italian_tab.csv",
+                                     "italian_windows1252.csv"};
+
+std::string italianResults(const char* form, const std::string& name)
+{
+    fs::copy_file(test::dataFile(form), name + ".csv");
+    const ProgramRun run = runProgram("--schedule " + name + ".csv --results " + name + "-risultati.csv");
+    EXPECT_EQ(run.status, 1) << form << ": " << run.err;
+    return test::readBytes(name + "-risultati.csv");
+}
+
+}  // namespace
+
+// Each form reads, and gives the results of the ";" form: decimal commas, since every
+// decimal of the export has one.
+TEST_P(ItalianExport, GivesTheResultsOfTheSemicolonFormWithDecimalCommas)
+{
+    const auto expected = splitCsv(italianResults(kItalianForms[0], "riferimento"));
+    const auto records = splitCsv(italianResults(GetParam(), "travi"));
+    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        for (std::size_t c = 0; c < records[r].size(); ++c) {
+            if (c != 1) {  // the titles, whose bytes differ in Windows-1252
+                EXPECT_EQ(records[r][c], expected[r][c]) << r << " " << c;
+            }
+        }
+    }
+    const auto& t1 = records[1];
+    EXPECT_EQ(std::vector<std::string>(t1.begin() + 10, t1.begin() + 14),
+              (std::vector<std::string>{"-1200,5", "250", "0,85", "3,25"}));
+    EXPECT_EQ(t1[14], "dentro");
+    EXPECT_EQ(t1[16].substr(0, 4), "0,53");  // about 1 / 1.8544, as for (-1200, 250)
+    EXPECT_EQ(records[2][15], "fuori");      // (-1200, 600) above node 4
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ItalianExport, testing::ValuesIn(kItalianForms));
+
+// A title saved in Windows-1252 keeps its bytes in the results and shows its letters in
+// the workbook.
+TEST_F(Schedule, AWindows1252TitleKeepsItsBytesInTheResultsAndShowsInTheWorkbook)
+{
+    fs::copy_file(test::dataFile("italian_windows1252.csv"), "travi.csv");
+    ASSERT_EQ(runProgram("--schedule travi.csv --results r.csv --xlsx r.xlsx").status, 1);
+    const auto records = splitCsv(test::readBytes("r.csv"));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[1][1], "Trave gi\xE0 40x60");
+    EXPECT_EQ(records[2][1], "Sbalzo cos\xEC");
+    const std::string text = test::workbookText("r.xlsx");
+    EXPECT_NE(text.find("\nsT1|sTrave già 40x60|n400|"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nsT3|sPilastro più alto|n400|"), std::string::npos) << text;
+}
+
+// LibreOffice under Italian settings opens the results of an Italian schedule with every
+// number a number: the value written, read with "," as the decimal mark.
+TEST_F(Schedule, LibreOfficeInItalianReadsEveryNumberOfTheResultsAsTheNumberMeant)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps test installs it";
+    fs::copy_file(test::dataFile("italian_semicolon.csv"), "travi.csv");
+    ASSERT_EQ(runProgram("--schedule travi.csv --results risultati.csv").status, 1);
+
+    fs::create_directories("profilo/user");
+    test::writeBytes("profilo/user/registrymodifications.xcu",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                     "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                     "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
+                     "oor:op=\"fuse\"><value>it-IT</value></prop></item>\n"
+                     "</oor:items>\n");
+    // As a user opens it: ";" as the separator, UTF-8, the numbers by the locale's rules.
+    const std::string command = "soffice '-env:UserInstallation=file://" + fs::current_path().string() +
+                                "/profilo' --headless --infilter='CSV:59,34,76,1' --convert-to xlsx "
+                                "risultati.csv >soffice.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << test::readBytes("soffice.txt");
+    const test::WorkbookContent book = test::readWorkbook("risultati.xlsx");
+    ASSERT_EQ(book.sheets.size(), 1u);
+
+    const auto records = splitCsv(test::readBytes("risultati.csv"));
+    ASSERT_EQ(records.size(), 4u);
+    int numbers = 0;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        for (std::size_t c = 0; c < records[r].size(); ++c) {
+            const std::string& text = records[r][c];
+            const std::string place = test::columnLetters(static_cast<int>(c) + 1) + std::to_string(r + 1);
+            const auto cell = book.cells.find(book.sheets[0] + "!" + place);
+            if (text.empty()) {
+                EXPECT_EQ(cell, book.cells.end()) << place;
+                continue;
+            }
+            ASSERT_NE(cell, book.cells.end()) << place << " " << text;
+            std::string pointed = text;
+            std::replace(pointed.begin(), pointed.end(), ',', '.');
+            char* end = nullptr;
+            const double meant = std::strtod(pointed.c_str(), &end);
+            if (text.find_first_not_of("-0123456789,e+") == std::string::npos && *end == '\0') {
+                ++numbers;
+                EXPECT_EQ(cell->second.kind, 'n') << place << " " << text;
+                EXPECT_EQ(std::strtod(cell->second.value.c_str(), nullptr), meant) << place << " " << text;
+            } else {
+                EXPECT_EQ(cell->second.kind, 's') << place << " " << text;
+            }
+        }
+    }
+    // 12 input columns, the utilisation and 24 node values of each of the 3 rows.
+    EXPECT_EQ(numbers, 3 * (12 + 1 + 24));
 }

@@ -99,3 +99,44 @@ INSTANTIATE_TEST_SUITE_P(
                     AmbiguityCase{"1,250", "\"1,250\" è ambiguo (1250 o 1,25?): scrivere 1250 oppure 1,25"},
                     AmbiguityCase{" -2.500", "\"-2.500\" è ambiguo (-2500 o -2,5?): scrivere -2500 oppure -2,5"},
                     AmbiguityCase{"7.000", "\"7.000\" è ambiguo (7000 o 7?): scrivere 7000 oppure 7"}));
+
+struct RewriteCase {
+    const char* text;
+    char mark;
+    const char* written;
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << '"' << c.text << "\" with '" << c.mark << '\''; }
+
+class NumberRewritten : public testing::TestWithParam<RewriteCase> {};
+
+TEST_P(NumberRewritten, DropsTheGroupingAndTakesTheResultsMark)
+{
+    const RewriteCase& c = GetParam();
+    const SpreadsheetNumber number = readSpreadsheetNumber(c.text);
+    ASSERT_EQ(number.kind, Kind::Number);
+    EXPECT_EQ(numberTextWithMark(c.text, number, c.mark), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NumberRewritten,
+                         testing::Values(RewriteCase{"0,85", '.', "0.85"}, RewriteCase{"0.85", ',', "0,85"},
+                                         RewriteCase{"0,85", ',', "0,85"}, RewriteCase{"1.250,5", '.', "1250.5"},
+                                         RewriteCase{"1.250,5", ',', "1250,5"}, RewriteCase{"1,250.5", ',', "1250,5"},
+                                         RewriteCase{"-12.345.678,25", ',', "-12345678,25"},
+                                         RewriteCase{"1.250.000", ',', "1250000"}, RewriteCase{"1.5e-3", ',', "1,5e-3"},
+                                         RewriteCase{"-1200", ',', "-1200"}, RewriteCase{"nan", ',', "nan"}));
+
+TEST(DecimalMarksSeen, ACommaWithoutAnyPointGivesCommas)
+{
+    const auto marks = [](std::initializer_list<DecimalMark> seen) {
+        DecimalMarksSeen result;
+        for (const DecimalMark mark : seen)
+            result.add(mark);
+        return result.resultsMark();
+    };
+    EXPECT_EQ(marks({}), '.');
+    EXPECT_EQ(marks({DecimalMark::None}), '.');
+    EXPECT_EQ(marks({DecimalMark::None, DecimalMark::Comma, DecimalMark::None}), ',');
+    EXPECT_EQ(marks({DecimalMark::Comma, DecimalMark::Point}), '.');
+    EXPECT_EQ(marks({DecimalMark::Point}), '.');
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,18 +70,19 @@ TEST_P(SpreadsheetSchedule, GivesTheResultsOfTheSameTableSavedAsCsv)
     EXPECT_EQ(computedColumns(sheetText), computedColumns(csvText));
 
     // Typed numbers are echoed as the shortest text that reads back to the same double,
-    // with "."; text cells as they stand; the formula as its saved result.
+    // with the decimal commas that the text cells hold (and no cell a decimal point);
+    // text cells as they stand; the formula as its saved result.
     const auto records = splitCsv(sheetText);
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(records[1].begin(), records[1].begin() + kInputColumns),
               (std::vector<std::string>{"T1 tipizzata", "400", "600", "45", "55", "1200", "2000", "450", "35",
-                                        "-1234.5", "250", "0.85"}));
+                                        "-1234,5", "250", "0,85"}));
     EXPECT_EQ(records[2][5], "1256,64");
     EXPECT_EQ(records[2][10], "250,5");
     EXPECT_EQ(records[3][10], "500");
-    EXPECT_EQ(records[4][1], "300.5");
-    EXPECT_EQ(records[4][9], "-800.5");
-    EXPECT_EQ(records[4][10], "175.125");  // "175,125" in a CSV file would be ambiguous
+    EXPECT_EQ(records[4][1], "300,5");
+    EXPECT_EQ(records[4][9], "-800,5");
+    EXPECT_EQ(records[4][10], "175,125");  // typed: not the ambiguous text it would be in a CSV file
     EXPECT_EQ(records[4][11], "");
 }
 
@@ -168,4 +170,22 @@ TEST(SpreadsheetCommandLine, SheetNamesTheSheetOfASpreadsheetScheduleOnly)
     EXPECT_EQ(parseCommandLine({"--batch", "s.txt", "--sheet", "A"}).error, "--sheet va con --schedule");
     EXPECT_EQ(parseCommandLine({"--schedule", "t.xlsx", "--results", "r", "--sheet", "A", "--sheet", "B"}).error,
               "l'opzione --sheet è indicata due volte");
+}
+
+// The example's workbook and its CSV form as LibreOffice saves it in Italian give the
+// same results: with decimal commas from the CSV file, whose decimals have them, and
+// with points from the workbook, whose typed numbers have no mark of their own.
+TEST(ExampleSchedule, TheWorkbookAndItsItalianCsvGiveTheSameVerdicts)
+{
+    test::ScratchDirectory dir;
+    fs::copy_file(test::dataFile("../../examples/travi.xlsx"), "travi.xlsx");
+    fs::copy_file(test::dataFile("../../examples/travi.csv"), "travi.csv");
+    const ProgramRun sheet = runProgram("--schedule travi.xlsx --results foglio.csv");
+    const ProgramRun csv = runProgram("--schedule travi.csv --results csv.csv");
+    EXPECT_EQ(csv.status, sheet.status);
+    EXPECT_EQ(csv.err, sheet.err);
+    EXPECT_EQ(csv.err.substr(0, 8), "5 righe:");
+    std::string commas = test::readBytes("foglio.csv");
+    std::replace(commas.begin(), commas.end(), '.', ',');
+    EXPECT_EQ(test::readBytes("csv.csv"), commas);
 }

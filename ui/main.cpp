@@ -114,7 +114,7 @@ int runCommandLine(const std::vector<std::string>& args, char* programName)
         return runPictureBatch(line.batch, programName);
     case CommandKind::Schedule:
         // No Qt object at all: a schedule needs neither a display nor fonts.
-        return runSchedule(line.schedule, std::cerr, isatty(STDERR_FILENO) == 1);
+        return runSchedule(line.schedule, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     case CommandKind::Gui:
     case CommandKind::UsageError:
         break;
