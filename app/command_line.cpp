@@ -8,6 +8,10 @@
 
 #include "app/spreadsheet_schedule.h"
 
+#if defined(_WIN32)
+extern "C" int __mingw_optreset;  // getopt.h names it optreset only under _BSD_SOURCE
+#endif
+
 namespace verdalix {
 namespace {
 
@@ -158,6 +162,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     // "-" in front: non-options come back in order as code 1, whatever POSIXLY_CORRECT says;
     // ":" asks for ':' on a missing value. optind 0 starts getopt afresh.
     optind = 0;
+#if defined(_WIN32)
+    // mingw-w64's getopt (BSD's) starts afresh only on optreset; without it, it goes on
+    // from the last call's place in strings that are gone.
+    __mingw_optreset = 1;
+#endif
     opterr = 0;
     const int argc = static_cast<int>(argv.size()) - 1;
     bool fileOption = false;

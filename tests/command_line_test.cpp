@@ -167,7 +167,12 @@ TEST(CommandLine, WindowsOpenWithAtMostOneFileName)
 
 TEST(CommandLine, WindowsNeedADisplayOnlyForPlatformsThatUseOne)
 {
+#if defined(_WIN32)
+    // Windows's own platform needs no display server.
+    EXPECT_FALSE(windowsLackADisplay({}, nullptr, nullptr, nullptr));
+#else
     EXPECT_TRUE(windowsLackADisplay({}, nullptr, nullptr, nullptr));
+#endif
     EXPECT_TRUE(windowsLackADisplay({}, "wayland;xcb", "", nullptr));
     EXPECT_FALSE(windowsLackADisplay({}, nullptr, ":0", nullptr));
     EXPECT_FALSE(windowsLackADisplay({}, "wayland", nullptr, "wayland-0"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "analysis/domain.h"
 #include "output/domain_files.h"
@@ -88,6 +89,10 @@ class WriteFailure : public testing::TestWithParam<WriteCase> {};
 TEST_P(WriteFailure, BothWritersReportTheRunTimeMessage)
 {
     const WriteCase& c = GetParam();
+#if defined(_WIN32)
+    if (std::string_view(c.name) == "AFullDiskIsDiskFull")
+        GTEST_SKIP() << "no /dev/full on Windows";
+#endif
     for (Writer write : {Writer{WriteDomainCsv}, Writer{WriteExchangeFile}}) {
         test::ScratchDirectory dir;
         c.prepare();

@@ -7,6 +7,9 @@
 #include <QPointer>
 
 #include <unistd.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -65,6 +68,21 @@ std::vector<std::string> windowArguments(int argc, char** argv)
 #endif
 }
 
+// Off screen Qt reads the font files of one folder: on Windows that of the system's
+// fonts, where the Part's Times New Roman and Arial are; elsewhere fontconfig finds them.
+void useSystemFontsOffscreen()
+{
+#if defined(_WIN32)
+    if (qEnvironmentVariableIsSet("QT_QPA_FONTDIR"))
+        return;
+    wchar_t folder[MAX_PATH];
+    const UINT length = ::GetWindowsDirectoryW(folder, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        qputenv("QT_QPA_FONTDIR",
+                (QString::fromWCharArray(folder, static_cast<qsizetype>(length)) + "\\Fonts").toUtf8());
+#endif
+}
+
 int usageError(const std::string& message)
 {
     std::cerr << "verdalix: " << message << '\n' << kUsageHint;
@@ -82,6 +100,7 @@ int runPictureBatch(const BatchOptions& options, char* programName)
         if (application)
             return;
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        useSystemFontsOffscreen();
         keepQtQuiet();
         application = std::make_unique<QGuiApplication>(argc, argv);
     };
