@@ -69,7 +69,7 @@ std::vector<std::string> windowArguments(int argc, char** argv)
 }
 
 // Off screen Qt reads the font files of one folder: on Windows that of the system's
-// fonts, where the Part's Times New Roman and Arial are; elsewhere fontconfig finds them.
+// fonts, where the program's Times New Roman and Arial are; elsewhere fontconfig finds them.
 void useSystemFontsOffscreen()
 {
 #if defined(_WIN32)

@@ -1,7 +1,8 @@
 ; Per-user installer of Verdalix: no administrator rights, a Start-menu entry and an
 ; uninstaller that removes the files it installed. scripts/build-windows passes
 ; VERSION, STAGE (the folder to install), FILES and REMOVE (lists it generates) and OUT.
-Unicode true
+; 64-bit, as the program: it runs where only 64-bit Windows programs run (wine64 too).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Verdalix ${VERSION}"
