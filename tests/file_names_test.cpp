@@ -1,0 +1,80 @@
+// File names and files held open by other programs, as Windows users meet them.
+
+#include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include <filesystem>
+#include <string>
+
+#include "analysis/domain.h"
+#include "output/domain_files.h"
+#include "runtime/file_io.h"
+#include "runtime/replacing_file.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace verdalix;
+
+std::string readThroughFileReader(const std::string& name)
+{
+    FileReader reader(name);
+    if (!reader.isOpen())
+        return "not open";
+    std::string bytes;
+    char buffer[256];
+    for (std::size_t n; (n = reader.read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    return bytes;
+}
+
+// "sezione già armata.txt" in UTF-8 bytes, as the program keeps names.
+const std::string kAccented = "sezione gi\xc3\xa0 armata.txt";
+
+TEST(FileNames, AnAccentedNameIsTheSameFileForTheProgramAndForTheSystem)
+{
+    test::ScratchDirectory dir;
+    writeWholeFile(kAccented, "dati\r\n");
+    EXPECT_EQ(readThroughFileReader(kAccented), "dati\r\n");
+    replaceWholeFile(kAccented, "nuovi\r\n");
+#if defined(_WIN32)
+    // The system sees the letter itself, U+00E0, not the UTF-8 bytes read as a code page.
+    const HANDLE file = ::CreateFileW(L"sezione gi\u00e0 armata.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char buffer[16] = {};
+    DWORD got = 0;
+    ::ReadFile(file, buffer, sizeof buffer, &got, nullptr);
+    ::CloseHandle(file);
+    EXPECT_EQ(std::string(buffer, got), "nuovi\r\n");
+#else
+    EXPECT_EQ(test::readBytes(std::filesystem::path(std::u8string(u8"sezione gi\u00e0 armata.txt"))), "nuovi\r\n");
+#endif
+}
+
+#if defined(_WIN32)
+// A spreadsheet program holds the CSV open without sharing it: writing it is "Access
+// denied", and what it holds stays as it was.
+TEST(FileNames, AFileHeldOpenWithoutSharingIsAccessDeniedAndStaysAsItWas)
+{
+    test::ScratchDirectory dir;
+    test::writeBytes("Dati Dominio N-M.csv", "vecchio");
+    const HANDLE held =
+        ::CreateFileW(L"Dati Dominio N-M.csv", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(test::runErrorOf([] { WriteDomainCsv(SectionData{}, DomainTable{}); }), "Access denied");
+    EXPECT_EQ(test::runErrorOf([] { replaceWholeFile("Dati Dominio N-M.csv", "nuovo"); }), "Access denied");
+    ::CloseHandle(held);
+    EXPECT_EQ(test::readBytes("Dati Dominio N-M.csv"), "vecchio");
+    // No temporary file is left beside it.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("."))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+#endif
+
+}  // namespace
