@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/spreadsheet_schedule.h"
+#include "runtime/file_paths.h"
 
 #if defined(_WIN32)
 extern "C" int __mingw_optreset;  // getopt.h names it optreset only under _BSD_SOURCE
@@ -76,10 +77,8 @@ std::vector<std::string> split(const std::string& text, char separator)
 
 WorkingFile workingFile(const std::string& fileName)
 {
-    const std::size_t slash = fileName.rfind('/');
-    if (slash == std::string::npos)
-        return {"", fileName};
-    return {slash == 0 ? "/" : fileName.substr(0, slash), fileName.substr(slash + 1)};
+    FolderAndName parts = splitFolder(fileName);
+    return {std::move(parts.folder), std::move(parts.name)};
 }
 
 std::optional<std::string> unknownLongOption(const std::vector<std::string>& args)

@@ -54,7 +54,7 @@ std::optional<std::string> unknownLongOption(const std::vector<std::string>& arg
 
 // A file name given to the windows, split into the folder to work in and the name to
 // type: "dati/sezione.txt" gives "dati" and "sezione.txt", "/a/b.txt" "/a" and "b.txt",
-// a name without a folder "" and itself.
+// a name without a folder "" and itself; on Windows '\' separates too ("C:\a.txt": "C:\").
 struct WorkingFile {
     std::string folder;
     std::string name;

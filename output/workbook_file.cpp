@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <random>
 #include <string_view>
 #include <vector>
 
 #include "runtime/file_io.h"
+#include "runtime/file_paths.h"
 #include "runtime/process_signals.h"
 #include "runtime/run_error.h"
 #include "runtime/system_calls.h"
@@ -23,14 +23,8 @@ namespace {
 
 std::string folderOf(const std::string& path)
 {
-#if defined(_WIN32)
-    const std::size_t slash = path.find_last_of("/\\");
-#else
-    const std::size_t slash = path.rfind('/');
-#endif
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = splitFolder(path).folder;
+    return folder.empty() ? "." : folder;
 }
 
 // The library does not check its own writes: a part left short most likely met a full
@@ -336,15 +330,8 @@ WorkbookFile::WorkbookFile(std::string target) : m_target(std::move(target)), m_
     // Nowhere beside the target to make it in: the temporary folder, then a copy.
     const std::u8string folder = std::filesystem::temp_directory_path().u8string();
     m_folder.assign(folder.begin(), folder.end());
-    std::random_device seed;
-    int fd = -1;
     std::string name;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        name = m_folder + "/verdalix-" + std::to_string(seed()) + ".xlsx";
-        fd = sys::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | sys::kCloseOnExec, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = createUniqueFile(m_folder + "/verdalix-", ".xlsx", 0600, name);
     if (fd < 0)
         throw RunError(messages::kDiskWrite, name);
     sys::close(fd);

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <optional>
-#include <random>
 
+#include "runtime/file_paths.h"
 #include "runtime/file_writer.h"
 #include "runtime/io_errors.h"
 #include "runtime/process_signals.h"
@@ -41,29 +41,11 @@ std::optional<std::string> resolvedName(const std::string& name)
     return std::nullopt;
 }
 
-// A fresh "NAME.part-XXXXXX" beside name, made with O_EXCL so that no other file is
-// ever written through it; -1 with errno set on failure.
+// A fresh "NAME.part-XXXXXX" beside name, made exclusively so that no other file is
+// ever written through it; 0666 as for any new file: the umask takes its part.
 int createTemporary(const std::string& name, std::string& temporary)
 {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device seed;
-    std::minstd_rand random(seed());
-    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = name + ".part-";
-        for (int i = 0; i < 6; ++i)
-            candidate += kLetters[letter(random)];
-        // 0666 as for any new file: the umask takes its part.
-        const int fd = sys::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | sys::kCloseOnExec, 0666);
-        if (fd >= 0) {
-            temporary = std::move(candidate);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    errno = EEXIST;
-    return -1;
+    return createUniqueFile(name + ".part-", "", 0666, temporary);
 }
 
 }  // namespace

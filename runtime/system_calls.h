@@ -96,6 +96,15 @@ inline bool sameFile(const char* a, const char* b)
 inline bool sameName(const std::string& a, const std::string& b) { return a == b; }
 #endif
 
+// The characters that end a folder's name in a path.
+#if defined(_WIN32)
+inline constexpr const char* kFolderSeparators = "/\\";
+inline constexpr bool kDriveLetters = true;  // "C:\" is a root, "C:" the folder in use there
+#else
+inline constexpr const char* kFolderSeparators = "/";
+inline constexpr bool kDriveLetters = false;
+#endif
+
 // The bytes free to the program in folder; UINT64_MAX when it cannot be told.
 std::uint64_t freeSpace(const char* folder);
 

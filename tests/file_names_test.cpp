@@ -12,6 +12,7 @@
 #include "analysis/domain.h"
 #include "output/domain_files.h"
 #include "runtime/file_io.h"
+#include "runtime/file_paths.h"
 #include "runtime/replacing_file.h"
 #include "test_support.h"
 
@@ -76,5 +77,32 @@ TEST(FileNames, AFileHeldOpenWithoutSharingIsAccessDeniedAndStaysAsItWas)
     EXPECT_EQ(files, 1u);
 }
 #endif
+
+TEST(FileNames, APathSplitsAtItsLastFolderSeparatorWithRootsKept)
+{
+    struct Case {
+        const char* path;
+        bool windows;
+        const char* folder;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"sezione.txt", false, "", "sezione.txt"},
+        {"../progetti/a b/trave.txt", false, "../progetti/a b", "trave.txt"},
+        {"/trave.txt", false, "/", "trave.txt"},
+        {"dati\\trave.txt", false, "", "dati\\trave.txt"},
+        {"C:\\Lavori\\Ponte\\trave.txt", true, "C:\\Lavori\\Ponte", "trave.txt"},
+        {"C:\\trave.txt", true, "C:\\", "trave.txt"},
+        {"D:/dati/trave.txt", true, "D:/dati", "trave.txt"},
+        {"dati/sub\\trave.txt", true, "dati/sub", "trave.txt"},
+        {"C:trave.txt", true, "", "C:trave.txt"},
+        {"\\\\server\\quota\\trave.txt", true, "\\\\server\\quota", "trave.txt"},
+    };
+    for (const Case& c : cases) {
+        const FolderAndName parts = splitFolder(c.path, c.windows ? "/\\" : "/", c.windows);
+        EXPECT_EQ(parts.folder, c.folder) << c.path;
+        EXPECT_EQ(parts.name, c.name) << c.path;
+    }
+}
 
 }  // namespace
