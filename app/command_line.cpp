@@ -8,10 +8,7 @@
 
 #include "app/spreadsheet_schedule.h"
 #include "runtime/file_paths.h"
-
-#if defined(_WIN32)
-extern "C" int __mingw_optreset;  // getopt.h names it optreset only under _BSD_SOURCE
-#endif
+#include "runtime/system_calls.h"
 
 namespace verdalix {
 namespace {
@@ -159,13 +156,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     };
 
     // "-" in front: non-options come back in order as code 1, whatever POSIXLY_CORRECT says;
-    // ":" asks for ':' on a missing value. optind 0 starts getopt afresh.
-    optind = 0;
-#if defined(_WIN32)
-    // mingw-w64's getopt (BSD's) starts afresh only on optreset; without it, it goes on
-    // from the last call's place in strings that are gone.
-    __mingw_optreset = 1;
-#endif
+    // ":" asks for ':' on a missing value.
+    sys::restartGetopt();
     opterr = 0;
     const int argc = static_cast<int>(argv.size()) - 1;
     bool fileOption = false;
@@ -327,11 +319,7 @@ bool windowsLackADisplay(const std::vector<std::string>& args, const char* qpaPl
             platforms = args[i + 1];
     }
     if (platforms.empty())
-#if defined(_WIN32)
-        platforms = "windows";
-#else
-        platforms = "xcb";
-#endif
+        platforms = sys::kWindows ? "windows" : "xcb";
     const bool hasX = display != nullptr && *display != '\0';
     const bool hasWayland = waylandDisplay != nullptr && *waylandDisplay != '\0';
     for (const std::string& entry : split(platforms, ';')) {

@@ -1,7 +1,11 @@
 #include "runtime/system_calls.h"
 
+#include <getopt.h>
+
 #if defined(_WIN32)
 #include <windows.h>
+
+extern "C" int __mingw_optreset;  // getopt.h names it optreset only under _BSD_SOURCE
 #else
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -30,5 +34,33 @@ bool fileSizeLimited()
     return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
 }
 #endif
+
+void restartGetopt()
+{
+    optind = 0;
+#if defined(_WIN32)
+    // mingw-w64's getopt (BSD's) starts afresh only on optreset; without it, it goes on
+    // from the last call's place in strings that are gone.
+    __mingw_optreset = 1;
+#endif
+}
+
+bool utcTime(std::time_t when, std::tm& day)
+{
+#if defined(_WIN32)
+    return gmtime_s(&day, &when) == 0;
+#else
+    return gmtime_r(&when, &day) != nullptr;
+#endif
+}
+
+bool localTime(std::time_t when, std::tm& day)
+{
+#if defined(_WIN32)
+    return localtime_s(&day, &when) == 0;
+#else
+    return localtime_r(&when, &day) != nullptr;
+#endif
+}
 
 }  // namespace verdalix::sys

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include <ctime>
 #include <string>
 
 #include <cstddef>
@@ -107,5 +108,19 @@ inline constexpr bool kDriveLetters = false;
 
 // The bytes free to the program in folder; UINT64_MAX when it cannot be told.
 std::uint64_t freeSpace(const char* folder);
+
+inline constexpr bool kWindows =
+#if defined(_WIN32)
+    true;
+#else
+    false;
+#endif
+
+// Makes the next getopt_long call start afresh on a new argument list.
+void restartGetopt();
+
+// The calendar day of when in UTC and in local time, thread-safe; false when it has none.
+bool utcTime(std::time_t when, std::tm& day);
+bool localTime(std::time_t when, std::tm& day);
 
 }  // namespace verdalix::sys

@@ -7,9 +7,6 @@
 #include <QPointer>
 
 #include <unistd.h>
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +24,7 @@
 #include "ui/file_names.h"
 #include "ui/main_window.h"
 #include "ui/picture_export.h"
+#include "ui/platform_setup.h"
 #include "ui/plot_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/report_export.h"
@@ -49,38 +47,6 @@ void keepQtQuiet()
 {
     if (std::getenv("QT_LOGGING_RULES") == nullptr)
         qInstallMessageHandler(quietMessages);
-}
-
-// The arguments left once QApplication has taken its own, as UTF-8; on Windows Qt
-// reads them from the UTF-16 command line.
-std::vector<std::string> windowArguments(int argc, char** argv)
-{
-#if defined(_WIN32)
-    static_cast<void>(argc);
-    static_cast<void>(argv);
-    std::vector<std::string> args;
-    const QStringList given = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < given.size(); ++i)
-        args.push_back(given[i].toStdString());
-    return args;
-#else
-    return std::vector<std::string>(argv + 1, argv + argc);
-#endif
-}
-
-// Off screen Qt reads the font files of one folder: on Windows that of the system's
-// fonts, where the program's Times New Roman and Arial are; elsewhere fontconfig finds them.
-void useSystemFontsOffscreen()
-{
-#if defined(_WIN32)
-    if (qEnvironmentVariableIsSet("QT_QPA_FONTDIR"))
-        return;
-    wchar_t folder[MAX_PATH];
-    const UINT length = ::GetWindowsDirectoryW(folder, MAX_PATH);
-    if (length > 0 && length < MAX_PATH)
-        qputenv("QT_QPA_FONTDIR",
-                (QString::fromWCharArray(folder, static_cast<qsizetype>(length)) + "\\Fonts").toUtf8());
-#endif
 }
 
 int usageError(const std::string& message)
