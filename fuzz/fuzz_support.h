@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,26 @@ public:
 private:
     char* m_bytes;
     std::size_t m_size;
+};
+
+// A reader's source that hands out the bytes at most chunk at a time, so that a reader
+// met with short reads must give what it gives for the whole input at once.
+class ChunkedSource {
+public:
+    ChunkedSource(std::string_view bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
+
+    std::size_t operator()(char* dest, std::size_t capacity)
+    {
+        const std::size_t n = std::min({capacity, m_chunk, m_bytes.size() - m_at});
+        std::memcpy(dest, m_bytes.data() + m_at, n);
+        m_at += n;
+        return n;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_at = 0;
 };
 
 // Runs a reader on the bytes: it may succeed or fail with "Invalid input", nothing else.

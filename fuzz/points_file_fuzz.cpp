@@ -56,13 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes = copy.text();
     const Reading whole = readWith([bytes] { return parsePointsData(bytes); });
     const Reading pieces = readWith([bytes] {
-        std::size_t at = 0;
-        TextReader reader([bytes, &at](char* dest, std::size_t capacity) {
-            const std::size_t n = std::min({capacity, std::size_t{3}, bytes.size() - at});
-            std::memcpy(dest, bytes.data() + at, n);
-            at += n;
-            return n;
-        });
+        TextReader reader(fuzz::ChunkedSource(bytes, 3));
         return parsePointsData(reader);
     });
     if (whole.failure != pieces.failure || !samePoints(whole.points, pieces.points))

@@ -40,14 +40,8 @@ bool sameRecords(const std::vector<ScheduleRecord>& a, const std::vector<Schedul
 Reading readAll(std::string_view bytes, std::size_t chunk)
 {
     Reading reading;
-    std::size_t at = 0;
     try {
-        ScheduleReader reader([bytes, chunk, &at](char* dest, std::size_t capacity) {
-            const std::size_t n = std::min({capacity, chunk, bytes.size() - at});
-            std::memcpy(dest, bytes.data() + at, n);
-            at += n;
-            return n;
-        });
+        ScheduleReader reader(fuzz::ChunkedSource(bytes, chunk));
         ScheduleRecord record;
         long long previous = 1;
         while (reader.next(record)) {

@@ -457,13 +457,18 @@ TEST_F(Schedule, ARowChangingOnlyEpsSuGetsTheNodesOfItsOwnStrain)
 
 namespace {
 
-// Runs a shell script in the working directory with $V the program and the schedule
-// rows of a pipe writer at hand: "rows N" prints N rows inside.
+// Runs a shell script in the working directory with $V the program and a pipe writer's
+// pieces at hand: "header" prints the header, "rows N" N rows inside (at once, however
+// busy the machine, for the tests that count on time), and "feed CMDS"
+// makes the named pipe in.csv, writes the header and what CMDS print into it, then
+// holds it open for 30 s as a writer that has not finished ($writer).
 int runScript(const std::string& script)
 {
-    const std::string prelude = "export V='" + std::string(VERDALIX_EXECUTABLE) +
-                                "'\nrows() { for i in $(seq $1); do printf '" + kInside.substr(0, kInside.size() - 1) +
-                                "\\n'; done; }\n";
+    const std::string prelude =
+        "export V='" + std::string(VERDALIX_EXECUTABLE) + "'\nheader() { printf '" +
+        kHeader.substr(0, kHeader.size() - 1) + "\\n'; }\nrows() { yes '" + kInside.substr(0, kInside.size() - 1) +
+        "' | head -n $1; }\n" +
+        "feed() { mkfifo in.csv; { header; eval \"$1\"; exec sleep 30; } > in.csv & writer=$!; }\n";
     test::writeBytes("script.sh", prelude + script);
     return std::system("env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 /bin/bash script.sh");
 }
@@ -496,11 +501,8 @@ std::vector<std::string> withCommas(std::vector<std::string> texts)
 TEST_F(Schedule, AnInterruptedRunLeavesThePreviousResultsAndNoTemporaryFile)
 {
     const int raw = runScript(
-        "mkfifo in.csv && printf vecchio > risultati.csv\n"
-        "{ printf '" +
-        kHeader.substr(0, kHeader.size() - 1) +
-        "\\n'; rows 600; exec sleep 30; } > in.csv &\n"
-        "writer=$!\n"
+        "printf vecchio > risultati.csv\n"
+        "feed 'rows 600'\n"
         "\"$V\" --schedule in.csv --results risultati.csv 2> err.txt &\n"
         "run=$!\n"
         "for i in $(seq 100); do [ -s \"$(ls risultati.csv.part-* 2>/dev/null)\" ] && break; sleep 0.05; done\n"
@@ -517,11 +519,7 @@ TEST_F(Schedule, AnInterruptedRunLeavesThePreviousResultsAndNoTemporaryFile)
 TEST_F(Schedule, AnInterruptBlanksTheProgressLine)
 {
     const int raw = runScript(
-        "mkfifo in.csv\n"
-        "{ printf '" +
-        kHeader.substr(0, kHeader.size() - 1) +
-        "\\n'; rows 600; sleep 1.5; rows 600; exec sleep 30; } > in.csv &\n"
-        "writer=$!\n"
+        "feed 'rows 600; sleep 1.5; rows 600'\n"
         "script -qfec '\"$V\" --schedule in.csv --results r.csv & echo $! > pid; wait' /dev/null > terminal.txt "
         "< /dev/null &\n"
         "terminal=$!\n"
@@ -537,11 +535,7 @@ TEST_F(Schedule, AnInterruptBlanksTheProgressLine)
 TEST_F(Schedule, AnOutputFailureEndsARunWaitingOnAPipe)
 {
     const int raw = runScript(
-        "mkfifo in.csv\n"
-        "{ printf '" +
-        kHeader.substr(0, kHeader.size() - 1) +
-        "\\n'; rows 600; exec sleep 30; } > in.csv &\n"
-        "writer=$!\n"
+        "feed 'rows 600'\n"
         "start=$SECONDS\n"
         "prlimit --fsize=4096 \"$V\" --schedule in.csv --results r.csv 2> err.txt; echo $? > status.txt\n"
         "echo $((SECONDS - start)) > seconds.txt; kill $writer\n");
@@ -575,8 +569,7 @@ TEST_F(Schedule, WideRowsAreNotAllHeldAtOnce)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer holds freed memory back: the peak would not be the program's";
 #endif
-    const int raw = runScript("{ printf '" + kHeader.substr(0, kHeader.size() - 1) +
-                              "\\n'; for i in $(seq 8); do printf '" + kInside.substr(0, kInside.size() - 1) +
+    const int raw = runScript("{ header; for i in $(seq 8); do printf '" + kInside.substr(0, kInside.size() - 1) +
                               "'; head -c 999990 /dev/zero | tr '\\0' ';'; echo; done; } > wide.csv\n"
                               "/usr/bin/time -f %M -o peak.txt \"$V\" --schedule wide.csv --results r.csv 2> err.txt\n"
                               "echo $? > status.txt\n");
