@@ -23,6 +23,13 @@ struct PowerIntegrals {
     long double odd;   // integral of t w^n dt
 };
 
+// w^p by double's pow: 16 digits, well past the 12 the verdicts need, in a fraction of
+// the time of the extended one, which the tracing would spend most of its time in.
+long double power(long double w, long double p)
+{
+    return static_cast<long double>(std::pow(static_cast<double>(w), static_cast<double>(p)));
+}
+
 PowerIntegrals powerIntegrals(long double wm, long double h, long double n)
 {
     if (!(wm > 0.0L))
@@ -37,15 +44,16 @@ PowerIntegrals powerIntegrals(long double wm, long double h, long double n)
             else
                 odd += term * 2.0L / static_cast<long double>(k + 2);
             term *= rho * (n - static_cast<long double>(k)) / static_cast<long double>(k + 1);
-            if (term == 0.0L)
+            // The terms shrink by |rho| < 1/4 at least: the rest no longer counts.
+            if (std::fabs(term) < 1e-21L)
                 break;
         }
-        const long double scale = std::pow(wm, n);
+        const long double scale = power(wm, n);
         return {scale * even, scale * odd};
     }
     const long double w0 = wm - h, w1 = wm + h;
-    const long double p0 = w0 > 0.0L ? std::pow(w0, n + 1.0L) : 0.0L;
-    const long double p1 = w1 > 0.0L ? std::pow(w1, n + 1.0L) : 0.0L;
+    const long double p0 = w0 > 0.0L ? power(w0, n + 1.0L) : 0.0L;
+    const long double p1 = w1 > 0.0L ? power(w1, n + 1.0L) : 0.0L;
     const long double even = (p1 - p0) / ((n + 1.0L) * h);
     const long double odd = ((p1 * w1 - p0 * w0) / (n + 2.0L) - wm * (p1 - p0) / (n + 1.0L)) / (h * h);
     return {even, odd};
