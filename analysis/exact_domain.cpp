@@ -244,7 +244,7 @@ std::pair<CurveEnd, CurveEnd> narrowCrossing(const ResultantModel& model, Strain
         const OutlinePoint r{raw.N * scale.N, raw.M * scale.M};
         return CurveEnd{s, r, cross(direction, r)};
     };
-    int keptSide = 0;  // -1: a stayed twice, +1: b stayed twice
+    int keptSide = 0;  // the end the last step kept: +1 b, -1 a; kept twice, its side is halved
     long double lastWidth = b.s - a.s;
     for (int iteration = 0; iteration < 200; ++iteration) {
         if (a.side == 0.0L)
