@@ -47,7 +47,8 @@ std::array<StrainPlane, 6> ultimateCorners(const SectionData& s, const Resultant
         {su, su},
         {cu, cu + (su - cu) * (H / lowerLayer)},
         {cu, 0.0L},
-        {m.eps_c2, m.eps_c2},
+        // Near fck 90 the formulas put eps_c2 past eps_cu2: then uniform eps_cu2 is the limit.
+        {std::max(m.eps_c2, cu), std::max(m.eps_c2, cu)},
         {0.0L, cu},
         {cu + (su - cu) * (H / (H - upperLayer)), cu},
     }};
@@ -146,7 +147,8 @@ bool exactDomainDeterminable(const SectionData& s, const DesignRules& r)
             return false;
     }
     return s.b > 0.0L && s.H > 0.0L && r.fcd > 0.0L && r.fyd >= 0.0L && s.As1 >= 0.0L && s.As2 >= 0.0L &&
-           r.eps_ud > 0.0L && r.eps_c2 < 0.0L && r.n > 0.0L && r.eps_cu2 <= r.eps_c2 && s.c1 >= 0.0L && s.c1 < s.H &&
+           r.eps_ud > 0.0L && r.eps_c2 < 0.0L && r.n > 0.0L &&
+           (r.code == DesignCode::File ? r.eps_cu2 <= r.eps_c2 : r.eps_cu2 < 0.0L) && s.c1 >= 0.0L && s.c1 < s.H &&
            s.c2 >= 0.0L && s.c2 < s.H;
 }
 

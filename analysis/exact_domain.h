@@ -24,8 +24,9 @@ inline constexpr long double kExactNodeWarningLimit = 0.01L;
 // eps_su above 0, fyd, As1 and As2 not below 0, c1 and c2 from 0 to below H, and
 // eps_cu at or below -0.002 (the parabola must end inside the section's strains).
 bool exactDomainDeterminable(const SectionData& section, const DesignValues& design);
-// The same under rules: eps_ud above 0, eps_c2 below 0, n above 0 and eps_cu2 at or
-// below eps_c2.
+// The same under rules: eps_ud above 0, eps_c2 below 0, n above 0, and eps_cu2 at or
+// below eps_c2 for the 12-node method's, below 0 for a code's (whose eps_c2 passes
+// eps_cu2 just below fck 90).
 bool exactDomainDeterminable(const SectionData& section, const DesignRules& rules);
 
 // The first and the last strain plane of the ultimate boundary whose resultant is a

@@ -172,3 +172,22 @@ TEST(TrueCurve, APointOnTheCurveIsInsideAndTheOriginNeedsToBeStrictlyInside)
     EXPECT_EQ(nd.exactOutline, OutlineVerdict::NotDeterminable);
     EXPECT_FALSE(nd.exactUtilisation);
 }
+
+TEST(TrueCurve, C90WhoseParabolaEndsPastItsUltimateStrainIsTraced)
+{
+    // fck 90: eps_c2 = 2.6005 per mille passes eps_cu2 = 2.6; uniform -0.0026 is the limit,
+    // the concrete then at 1 - (1 - 2.6 / 2.6005)^1.4 of fcd = 60.
+    DesignRuleChoice choice;
+    choice.code = DesignCode::EC2;
+    choice.fck = 90.0L;
+    const SectionData s = test::referenceSection();
+    const SectionAnalysis analysis = analyseSection(s, {}, false, choice);
+    ASSERT_EQ(analysis.exact.state, ExactState::Determined);
+    const long double concrete = 60.0L * (1 - std::pow(1 - 2.6L / 2.60049683L, 1.4L)) * 400 * 600;
+    const long double steel = 450.0L / 1.15L * 3200;  // -0.0026 is past yield
+    const long double lowest = std::min_element(analysis.exact.outline.begin(), analysis.exact.outline.end(),
+                                                [](OutlinePoint a, OutlinePoint b) { return a.N < b.N; })
+                                   ->N;
+    EXPECT_NEAR(static_cast<double>(lowest), static_cast<double>(-(concrete + steel) / 1000), 1e-3);
+    EXPECT_EQ(analysis.points.front().exactOutline, OutlineVerdict::Inside);
+}
