@@ -280,3 +280,13 @@ TEST(CommandLine, NormaChoosesTheRulesAndACodeImpliesTheExactOutline)
     EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC2", "--norma", "EC2"}).error,
               "l'opzione --norma è indicata due volte");
 }
+
+TEST(CommandLine, TheUsageNamesTheRulesAndWhoseVerdictCounts)
+{
+    const std::string text = usageText();
+    EXPECT_NE(text.find("--norma NORMA"), std::string::npos);
+    EXPECT_NE(text.find("--gamma-c G, --alpha-cc A, --eps-uk E"), std::string::npos);
+    EXPECT_NE(text.find("norma, fck, gamma_c, alpha_cc, eps_uk"), std::string::npos);
+    EXPECT_NE(text.find("Con --norma NTC2018 o EC2 conta solo\nl'esito sul contorno esatto di quella norma."),
+              std::string::npos);
+}
