@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 namespace verdalix {
 namespace {
@@ -21,6 +23,10 @@ StrainPlane between(StrainPlane a, StrainPlane b, long double t)
     return StrainPlane{a.eps_top + t * (b.eps_top - a.eps_top), a.eps_bot + t * (b.eps_bot - a.eps_bot)};
 }
 
+// u x v and u . v of two vectors from the origin.
+long double cross(OutlinePoint u, OutlinePoint v) { return u.N * v.M - u.M * v.N; }
+long double dot(OutlinePoint u, OutlinePoint v) { return u.N * v.N + u.M * v.M; }
+
 struct Sample {
     StrainPlane plane;
     OutlinePoint point;
@@ -28,26 +34,27 @@ struct Sample {
 
 // Six corners in strain space, each side a turn about one pivot, so that the strain at
 // every depth is linear along a side: uniform tension, top edge at eps_cu with the lower
-// layer at eps_su, top edge at eps_cu with zero at the bottom, uniform -0.002, and the
+// layer at eps_su, top edge at eps_cu with zero at the bottom, uniform eps_c2, and the
 // mirrored two on the side of negative moments.
-std::array<StrainPlane, 6> ultimateCorners(const SectionData& s)
+std::array<StrainPlane, 6> ultimateCorners(const SectionData& s, const ResultantModel& m)
 {
     const long double H = s.H;
     const long double lowerLayer = std::max(s.c1, H - s.c2);
     const long double upperLayer = std::min(s.c1, H - s.c2);
-    const long double cu = s.eps_cu;
-    const long double su = s.eps_su;
+    const long double cu = m.eps_cu;
+    const long double su = m.eps_su;
     return {{
         {su, su},
         {cu, cu + (su - cu) * (H / lowerLayer)},
         {cu, 0.0L},
-        {kParabolaEnd, kParabolaEnd},
+        // Near fck 90 the formulas put eps_c2 past eps_cu2: then uniform eps_cu2 is the limit.
+        {std::max(m.eps_c2, cu), std::max(m.eps_c2, cu)},
         {0.0L, cu},
         {cu + (su - cu) * (H / (H - upperLayer)), cu},
     }};
 }
 
-// Where along a side a layer starts or stops yielding, or an edge passes 0 or -0.002:
+// Where along a side a layer starts or stops yielding, or an edge passes 0 or eps_c2:
 // the curve bends sharply there, so each becomes a vertex of its own.
 int sideBreaks(const ResultantModel& m, StrainPlane a, StrainPlane b, long double (&t)[8])
 {
@@ -56,8 +63,8 @@ int sideBreaks(const ResultantModel& m, StrainPlane a, StrainPlane b, long doubl
         long double r;
         long double eps;
     };
-    const Level levels[] = {{m.r1, epsYield}, {m.r1, -epsYield},    {m.r2, epsYield}, {m.r2, -epsYield},
-                            {0.0L, 0.0L},     {0.0L, kParabolaEnd}, {1.0L, 0.0L},     {1.0L, kParabolaEnd}};
+    const Level levels[] = {{m.r1, epsYield}, {m.r1, -epsYield}, {m.r2, epsYield}, {m.r2, -epsYield},
+                            {0.0L, 0.0L},     {0.0L, m.eps_c2},  {1.0L, 0.0L},     {1.0L, m.eps_c2}};
     int n = 0;
     for (const Level& level : levels) {
         const long double ea = strainAt(a, level.r);
@@ -85,12 +92,19 @@ struct Tracer {
     long double scaleM;
     long double tolerance;
     std::vector<OutlinePoint>& outline;
+    std::vector<VertexPlanes>& planes;
     std::size_t evaluations = 0;
 
-    void add(OutlinePoint p)
+    // Planes in a row with one resultant make one vertex; its first and last plane keep
+    // each edge between two planes in a row, on one side of the strain space.
+    void add(const Sample& s)
     {
-        if (outline.empty() || !(outline.back() == p))
-            outline.push_back(p);
+        if (outline.empty() || !(outline.back() == s.point)) {
+            outline.push_back(s.point);
+            planes.push_back({s.plane, s.plane});
+        } else {
+            planes.back().last = s.plane;
+        }
     }
 
     Sample at(StrainPlane plane)
@@ -108,7 +122,7 @@ struct Tracer {
         const long double dM = (m.point.M - 0.5L * (a.point.M + b.point.M)) * scaleM;
         const long double stray = std::sqrt(dN * dN + dM * dM);
         if (!(stray > tolerance) || depth >= kMaxDepth || evaluations >= kMaxEvaluations) {
-            add(b.point);
+            add(b);
             return;
         }
         const int parts = static_cast<int>(std::clamp(std::ceil(std::sqrt(stray / tolerance)), 2.0L, kMaxSplit));
@@ -125,27 +139,37 @@ struct Tracer {
 
 }  // namespace
 
-bool exactDomainDeterminable(const SectionData& s, const DesignValues& v)
+bool exactDomainDeterminable(const SectionData& s, const DesignRules& r)
 {
-    for (const long double value : {s.b, s.H, s.c1, s.c2, s.As1, s.As2, s.eps_cu, s.eps_su, v.fcd, v.fyd}) {
+    for (const long double value :
+         {s.b, s.H, s.c1, s.c2, s.As1, s.As2, r.eps_cu2, r.eps_ud, r.eps_c2, r.n, r.fcd, r.fyd}) {
         if (!std::isfinite(value))
             return false;
     }
-    return s.b > 0.0L && s.H > 0.0L && v.fcd > 0.0L && v.fyd >= 0.0L && s.As1 >= 0.0L && s.As2 >= 0.0L &&
-           s.eps_su > 0.0L && s.eps_cu <= kParabolaEnd && s.c1 >= 0.0L && s.c1 < s.H && s.c2 >= 0.0L && s.c2 < s.H;
+    return s.b > 0.0L && s.H > 0.0L && r.fcd > 0.0L && r.fyd >= 0.0L && s.As1 >= 0.0L && s.As2 >= 0.0L &&
+           r.eps_ud > 0.0L && r.eps_c2 < 0.0L && r.n > 0.0L &&
+           (r.code == DesignCode::File ? r.eps_cu2 <= r.eps_c2 : r.eps_cu2 < 0.0L) && s.c1 >= 0.0L && s.c1 < s.H &&
+           s.c2 >= 0.0L && s.c2 < s.H;
 }
 
-std::vector<OutlinePoint> exactOutline(const SectionData& section, const DesignValues& design, long double tolerance)
+bool exactDomainDeterminable(const SectionData& section, const DesignValues& design)
 {
-    std::vector<OutlinePoint> outline;
-    if (!exactDomainDeterminable(section, design) || !std::isfinite(tolerance) || !(tolerance > 0.0L))
-        return outline;
-    const ResultantModel model = ResultantModel::of(section, design);
-    const std::array<StrainPlane, 6> corners = ultimateCorners(section);
+    return exactDomainDeterminable(section, fileDesignRules(section, design));
+}
+
+ExactTrace traceExactDomain(const SectionData& section, const DesignRules& rules, long double tolerance)
+{
+    ExactTrace trace;
+    std::vector<OutlinePoint>& outline = trace.outline;
+    std::vector<VertexPlanes>& planes = trace.planes;
+    if (!exactDomainDeterminable(section, rules) || !std::isfinite(tolerance) || !(tolerance > 0.0L))
+        return trace;
+    const ResultantModel model = ResultantModel::of(section, rules);
+    const std::array<StrainPlane, 6> corners = ultimateCorners(section, model);
 
     // First a coarse pass: the corners, the breaks and the middle of each piece between
     // them. Its extent, never larger than the final one, scales the refinement.
-    Tracer tracer{model, 0.0L, 0.0L, tolerance, outline};
+    Tracer tracer{model, 0.0L, 0.0L, tolerance, outline, planes};
     Sample samples[2 * 6 * 9 + 2];
     int count = 0;
     for (std::size_t side = 0; side < corners.size(); ++side) {
@@ -168,23 +192,149 @@ std::vector<OutlinePoint> exactOutline(const SectionData& section, const DesignV
         coarse[i] = samples[i].point;
     const OutlineExtent extent = outlineExtent(std::span<const OutlinePoint>(coarse, static_cast<std::size_t>(count)));
     if (!measurable(extent))
-        return outline;
+        return trace;
     tracer.scaleN = 1.0L / extent.N;
     tracer.scaleM = 1.0L / extent.M;
 
     // Usual sections take 2 to 3 / sqrt(tolerance) vertices; one reservation covers them.
     const long double expected = 4.0L / std::sqrt(tolerance);
-    outline.reserve(static_cast<std::size_t>(std::clamp(expected, 64.0L, static_cast<long double>(kMaxEvaluations))));
-    tracer.add(samples[0].point);
+    const auto reserved =
+        static_cast<std::size_t>(std::clamp(expected, 64.0L, static_cast<long double>(kMaxEvaluations)));
+    outline.reserve(reserved);
+    planes.reserve(reserved);
+    tracer.add(samples[0]);
     for (int i = 0; i < count; i += 2)
         tracer.step(samples[i], samples[i + 1], samples[i + 2], 0);
 
     // The last steps come back to uniform tension, which the first vertex already is.
-    while (outline.size() > 1 && outline.back() == outline.front())
+    while (outline.size() > 1 && outline.back() == outline.front()) {
         outline.pop_back();
-    if (!std::all_of(outline.begin(), outline.end(), isFinite))
+        planes.pop_back();
+    }
+    if (!std::all_of(outline.begin(), outline.end(), isFinite)) {
         outline.clear();
-    return outline;
+        planes.clear();
+    }
+    return trace;
+}
+
+std::vector<OutlinePoint> exactOutline(const SectionData& section, const DesignValues& design, long double tolerance)
+{
+    return traceExactDomain(section, fileDesignRules(section, design), tolerance).outline;
+}
+
+namespace {
+
+// The end of a bracket on the true curve: the plane's parameter along its edge, the
+// resultant in units of the domain's size and its side of the ray's line.
+struct CurveEnd {
+    long double s;
+    OutlinePoint r;
+    long double side;
+};
+
+// Narrows the bracket [a, b] of the ray's crossing on the edge from plane pa to pb by
+// regula falsi with the Illinois halving, bisecting whenever a step shrinks it too
+// little, until both ends lie within 1e-13 of each other (the resultants being of order
+// 1 in these units) or the parameter can be split no more.
+std::pair<CurveEnd, CurveEnd> narrowCrossing(const ResultantModel& model, StrainPlane pa, StrainPlane pb,
+                                             OutlinePoint direction, OutlineExtent scale, CurveEnd a, CurveEnd b)
+{
+    constexpr long double kCloseEnough = 1e-13L;
+    const auto evaluate = [&](long double s) {
+        const OutlinePoint raw = model.resultant(between(pa, pb, s));
+        const OutlinePoint r{raw.N * scale.N, raw.M * scale.M};
+        return CurveEnd{s, r, cross(direction, r)};
+    };
+    int keptSide = 0;  // the end the last step kept: +1 b, -1 a; kept twice, its side is halved
+    long double lastWidth = b.s - a.s;
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        if (a.side == 0.0L)
+            return {a, a};
+        if (b.side == 0.0L)
+            return {b, b};
+        if (std::hypot(b.r.N - a.r.N, b.r.M - a.r.M) <= kCloseEnough)
+            break;
+        long double s = (a.s * b.side - b.s * a.side) / (b.side - a.side);
+        const long double width = b.s - a.s;
+        if (iteration % 3 == 2 && width > 0.5L * lastWidth)
+            s = 0.5L * (a.s + b.s);
+        if (iteration % 3 == 2)
+            lastWidth = width;
+        if (!(s > a.s && s < b.s))
+            s = 0.5L * (a.s + b.s);
+        if (!(s > a.s && s < b.s))
+            break;
+        const CurveEnd m = evaluate(s);
+        if (!std::isfinite(m.side))
+            return {CurveEnd{0, {}, std::numeric_limits<long double>::quiet_NaN()}, b};
+        if ((m.side > 0.0L) == (a.side > 0.0L) && m.side != 0.0L) {
+            a = m;
+            if (keptSide == 1)
+                b.side *= 0.5L;
+            keptSide = 1;
+        } else {
+            b = m;
+            if (keptSide == -1)
+                a.side *= 0.5L;
+            keptSide = -1;
+        }
+    }
+    return {a, b};
+}
+
+}  // namespace
+
+TrueCurveCheck checkOnTrueCurve(OutlinePoint point, const ResultantModel& model, const ExactTrace& trace)
+{
+    TrueCurveCheck check;
+    const std::vector<OutlinePoint>& outline = trace.outline;
+    const std::size_t n = outline.size();
+    if (n < 3 || trace.planes.size() != n)
+        return check;
+    // The polygon's own ray test says whether the origin is strictly inside and every
+    // value finite; its crossings are where the true curve's lie, within the tracing's
+    // tolerance.
+    if (!utilisationFactor(point, outline))
+        return check;
+    if (point.N == 0.0L && point.M == 0.0L)
+        return {OutlineVerdict::Inside, 0.0L};
+    const OutlineExtent extent = outlineExtent(outline);
+    if (!measurable(extent))
+        return check;
+    const OutlineExtent scale{1.0L / extent.N, 1.0L / extent.M};
+    const OutlinePoint direction{point.N * scale.N, point.M * scale.M};
+    const long double pp = dot(direction, direction);
+    const auto scaled = [&](OutlinePoint p) { return OutlinePoint{p.N * scale.N, p.M * scale.M}; };
+
+    std::optional<long double> nearest;  // the smallest t* of the brackets' nearer ends
+    OutlinePoint a = scaled(outline[n - 1]);
+    long double sideA = cross(direction, a);
+    for (std::size_t i = 0; i < n; ++i) {
+        const OutlinePoint b = scaled(outline[i]);
+        const long double sideB = cross(direction, b);
+        const bool brackets = !((sideA > 0.0L && sideB > 0.0L) || (sideA < 0.0L && sideB < 0.0L));
+        // Only crossings on the ray's side of the origin count.
+        if (brackets && (dot(a, direction) > 0.0L || dot(b, direction) > 0.0L)) {
+            const VertexPlanes& from = trace.planes[i == 0 ? n - 1 : i - 1];
+            const VertexPlanes& to = trace.planes[i];
+            const auto [lo, hi] =
+                narrowCrossing(model, from.last, to.first, direction, scale, {0.0L, a, sideA}, {1.0L, b, sideB});
+            if (!std::isfinite(lo.side) || !std::isfinite(hi.side))
+                return check;
+            const long double t = std::min(dot(lo.r, direction), dot(hi.r, direction)) / pp;
+            if (!std::isfinite(t))
+                return check;
+            if (t > 0.0L && (!nearest || t < *nearest))
+                nearest = t;
+        }
+        a = b;
+        sideA = sideB;
+    }
+    if (!nearest || !std::isfinite(1.0L / *nearest))
+        return check;
+    const long double eta = 1.0L / *nearest;
+    return {eta <= 1.0L ? OutlineVerdict::Inside : OutlineVerdict::Outside, eta};
 }
 
 std::optional<std::array<long double, kNodeCount>> nodeDistancesOutside(std::span<const OutlinePoint> outline,

@@ -4,6 +4,8 @@
 #include "analysis/design_check.h"
 #include "analysis/exact_domain.h"
 
+#include <variant>
+
 namespace verdalix {
 
 std::vector<Warning> exactNodeWarnings(const std::array<long double, kNodeCount>& distances)
@@ -17,28 +19,44 @@ std::vector<Warning> exactNodeWarnings(const std::array<long double, kNodeCount>
     return warnings;
 }
 
-SectionAnalysis analyseSection(const SectionData& section, std::span<const LoadCombination> further, bool exactAsked)
+SectionAnalysis analyseSection(const SectionData& section, std::span<const LoadCombination> further, bool exactAsked,
+                               const DesignRuleChoice& choice)
 {
     SectionAnalysis analysis;
     analysis.section = section;
     for (std::string& text : inputWarnings(section))
         analysis.warnings.push_back({WarningKind::Input, std::move(text)});
+    if (choice.code != DesignCode::File) {
+        exactAsked = true;
+        auto rules = designRules(section, DesignValues{}, choice);
+        if (const std::string* error = std::get_if<std::string>(&rules)) {
+            analysis.failure = RunError(*error);
+            return analysis;
+        }
+        analysis.rules = std::get<DesignRules>(rules);
+        for (std::string& text : designRuleWarnings(section, analysis.rules))
+            analysis.warnings.push_back({WarningKind::Input, std::move(text)});
+    }
     try {
         analysis.domain = ComputeDomain(section);
     } catch (const RunError& error) {
         analysis.failure = error;
         return analysis;
     }
+    if (choice.code == DesignCode::File)
+        analysis.rules = fileDesignRules(section, analysis.domain.design);
     analysis.nodes = domainOutline(analysis.domain.table);
     for (std::string& text : assumptionWarnings(section, analysis.domain))
         analysis.warnings.push_back({WarningKind::Assumption, std::move(text)});
 
     if (exactAsked) {
         ExactDomain& exact = analysis.exact;
-        exact.outline = exactOutline(section, analysis.domain.design);
+        ExactTrace trace = traceExactDomain(section, analysis.rules);
+        exact.outline = std::move(trace.outline);
         const auto distances = nodeDistancesOutside(exact.outline, analysis.domain.table);
         if (distances) {
             exact.state = ExactState::Determined;
+            analysis.trueCurve = {std::move(trace.planes), ResultantModel::of(section, analysis.rules)};
             exact.nodeDistances = *distances;
             for (Warning& warning : exactNodeWarnings(*distances))
                 analysis.warnings.push_back(std::move(warning));
@@ -71,10 +89,19 @@ PointCheck checkLoad(const SectionAnalysis& analysis, LoadCombination load)
         check.exactOutline = OutlineVerdict::NotDeterminable;
         break;
     case ExactState::Determined:
-        check.exactOutline = checkOutline(point, analysis.exact.outline);
-        check.exactUtilisation = utilisationFactor(point, analysis.exact.outline);
+        if (const TrueCurve& curve = analysis.trueCurve;
+            curve.model && curve.planes.size() == analysis.exact.outline.size()) {
+            const TrueCurveCheck onCurve =
+                checkOnTrueCurve(point, *curve.model, ExactTrace{analysis.exact.outline, curve.planes});
+            check.exactOutline = onCurve.verdict;
+            check.exactUtilisation = onCurve.utilisation;
+        } else {
+            check.exactOutline = checkOutline(point, analysis.exact.outline);
+            check.exactUtilisation = utilisationFactor(point, analysis.exact.outline);
+        }
         break;
     }
+    check.byCode = analysis.rules.code != DesignCode::File;
     return check;
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/design_rules.h"
 #include "analysis/domain.h"
+#include "analysis/exact_domain.h"
 #include "analysis/outline_check.h"
 #include "analysis/point_check.h"
 #include "analysis/section_data.h"
@@ -25,6 +27,13 @@ struct ExactDomain {
     ExactState state = ExactState::NotAsked;
     std::vector<OutlinePoint> outline;                    // Determined only
     std::array<long double, kNodeCount> nodeDistances{};  // Determined only: each node's distance outside
+};
+
+// The planes of the exact outline's vertices and the law, so that points are checked on
+// the true curve; without them (or for another outline), on the polygon.
+struct TrueCurve {
+    std::vector<VertexPlanes> planes;
+    std::optional<ResultantModel> model;
 };
 
 // Where a warning comes from; batch gives the input's before the pre-check's box.
@@ -47,8 +56,10 @@ struct Warning {
 struct SectionAnalysis {
     SectionData section;
     DomainResult domain;
+    DesignRules rules;                             // of the exact domain and its verdicts
     std::array<OutlinePoint, kNodeCount> nodes{};  // nodes 1..12: the closed 12-node outline
     ExactDomain exact;
+    TrueCurve trueCurve;             // of exact, when Determined by analyseSection
     std::vector<PointCheck> points;  // the design point (kDesignPointLabel) first, then the further ones
     // The input's, then the method's assumptions', then the exact outline's ("not
     // determinable" or the nodes far outside it).
@@ -64,8 +75,10 @@ std::vector<Warning> exactNodeWarnings(const std::array<long double, kNodeCount>
 
 // The domain of section, its outlines, the check of the design point and of further,
 // and every warning. exactAsked: the exact outline too, and every point checked on it.
+// A code's rules imply the exact outline, and then its verdict alone accepts a point;
+// fck beyond their reach fails the analysis.
 SectionAnalysis analyseSection(const SectionData& section, std::span<const LoadCombination> further = {},
-                               bool exactAsked = false);
+                               bool exactAsked = false, const DesignRuleChoice& rules = {});
 
 // One more load combination against the outlines of an analysis that did not fail.
 PointCheck checkLoad(const SectionAnalysis& analysis, LoadCombination load);

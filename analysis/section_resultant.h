@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/design_rules.h"
 #include "analysis/domain.h"
 #include "analysis/outline_check.h"
 #include "analysis/section_data.h"
@@ -7,8 +8,8 @@
 namespace verdalix {
 
 // The section's resultant by strain compatibility: parabola-rectangle concrete (-fcd
-// from a strain of -0.002 on, no tension) and elastic-perfectly plastic steel (Es,
-// +-fyd) with both layers at their real positions.
+// from a strain of eps_c2 on, 1 - (1 - eps/eps_c2)^n before it, no tension) and
+// elastic-perfectly plastic steel (Es, +-fyd) with both layers at their real positions.
 
 // A plane section's strain, linear between the top and the bottom edge.
 struct StrainPlane {
@@ -35,9 +36,16 @@ struct ResultantModel {
     long double As2;
     long double fcd;
     long double fyd;
+    long double eps_c2 = kParabolaEnd;  // end of the parabola
+    long double n = 2.0L;               // exponent of the parabola
+    long double eps_cu = 0.0L;          // ultimate concrete strain
+    long double eps_su = 0.0L;          // ultimate steel strain
 
-    // Reads b, H, c1, c2, As1, As2 of the section and fcd, fyd of the design values.
+    // Reads b, H, c1, c2, As1, As2, eps_cu, eps_su of the section and fcd, fyd of the
+    // design values: the 12-node method's law.
     static ResultantModel of(const SectionData& section, const DesignValues& design);
+    // The geometry of the section and the law of the rules.
+    static ResultantModel of(const SectionData& section, const DesignRules& rules);
 
     // The concrete integrated in closed form per strain zone.
     OutlinePoint resultant(StrainPlane plane) const;

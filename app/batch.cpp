@@ -70,7 +70,7 @@ std::string batchWarningText(const std::string& text, const std::string& file)
     return "verdalix: " + file + ": attenzione: " + text + "\n";
 }
 
-std::string pointLine(int number, const PointCheck& check, bool exact)
+std::string pointLine(int number, const PointCheck& check, bool exact, const char* rules)
 {
     std::string line = "punto " + std::to_string(number);
     if (!check.load.label.empty())
@@ -81,6 +81,8 @@ std::string pointLine(int number, const PointCheck& check, bool exact)
     if (exact && check.exactOutline)
         line += std::string(", contorno esatto: ") + verdictText(*check.exactOutline) + ", utilizzo esatto " +
                 valueOrNotDeterminable(check.exactUtilisation, fixedThreeDecimals);
+    if (rules)
+        line += std::string(", norma ") + rules;
     return line;
 }
 
@@ -148,7 +150,9 @@ int runBatch(const BatchOptions& options, std::ostream& standardOut, std::ostrea
             refuseWrittenInput(kCsvFileName);
         // The workbook and the report show the exact outline whether or not --exact asks.
         const bool files = options.xlsxFile || options.reportFile;
-        const SectionAnalysis analysis = analyseSection(values.sectionData, points, options.exact || files);
+        const SectionAnalysis analysis =
+            analyseSection(values.sectionData, points, options.exact || files, options.rules);
+        const char* rules = options.rulesNamed ? designCodeName(options.rules.code) : nullptr;
         const auto warn = [&](WarningKind kind) {
             for (const Warning& warning : analysis.warnings)
                 if (warning.kind == kind)
@@ -162,7 +166,7 @@ int runBatch(const BatchOptions& options, std::ostream& standardOut, std::ostrea
 
         bool accepted = true;
         for (std::size_t i = 0; i < analysis.points.size(); ++i) {
-            out << pointLine(static_cast<int>(i) + 1, analysis.points[i], options.exact) << '\n';
+            out << pointLine(static_cast<int>(i) + 1, analysis.points[i], options.exact, rules) << '\n';
             accepted = accepted && analysis.points[i].accepted(options.exact);
         }
         if (options.exact && analysis.exact.state == ExactState::Determined)
@@ -171,9 +175,9 @@ int runBatch(const BatchOptions& options, std::ostream& standardOut, std::ostrea
         exportStep(values, [] {});
         const char mark = resultsDecimalMark(options.decimalMark, marks);
         if (resultsOnStandardOutput)
-            standardOut << resultsTableText(analysis.points, options.exact, mark);
+            standardOut << resultsTableText(analysis.points, options.exact, mark, rules);
         else if (options.resultsFile)
-            writeResultsTable(*options.resultsFile, analysis.points, options.exact, mark);
+            writeResultsTable(*options.resultsFile, analysis.points, options.exact, mark, rules);
         if (options.pictureFile)
             exportPicture(options, analysis.points,
                           options.exact ? std::span<const OutlinePoint>(analysis.exact.outline)

@@ -40,7 +40,7 @@ char resultsDecimalMark(ResultsDecimalMark option, const DecimalMarksSeen& seen)
 // M = 320.000 kN*m, limiti: dentro, contorno: dentro, utilizzo 0.812"; without a label
 // "punto 2: N = ...".
 // With exact, the exact outline's verdict and utilisation follow when the check has them.
-std::string pointLine(int number, const PointCheck& check, bool exact);
+std::string pointLine(int number, const PointCheck& check, bool exact, const char* rules = nullptr);
 
 // The standard-output line of the nodes' distances outside the exact outline, in per
 // cent of its size: "distanza dei nodi fuori dal dominio esatto [%]: 1: 0.0, 2: 5.9, ...".

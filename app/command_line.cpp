@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "app/spreadsheet_schedule.h"
 #include "runtime/file_paths.h"
+#include "runtime/number_syntax.h"
 #include "runtime/system_calls.h"
 
 namespace verdalix {
@@ -24,6 +27,10 @@ enum Option {
     kSheet,
     kDecimalComma,
     kDecimalPoint,
+    kNorma,
+    kGammaC,
+    kAlphaCc,
+    kEpsUk,
     kFileOptions
 };
 
@@ -124,6 +131,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         {"sheet", required_argument, nullptr, kSheet},
         {"decimal-comma", no_argument, nullptr, kDecimalComma},
         {"decimal-point", no_argument, nullptr, kDecimalPoint},
+        {"norma", required_argument, nullptr, kNorma},
+        {"gamma-c", required_argument, nullptr, kGammaC},
+        {"alpha-cc", required_argument, nullptr, kAlphaCc},
+        {"eps-uk", required_argument, nullptr, kEpsUk},
     };
     for (const FileOption& file : kFileOptionTable)
         options.push_back(
@@ -143,6 +154,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     std::optional<std::string> sizeText;
     std::optional<std::string> scheduleFile;
     std::optional<std::string> sheetName;
+    std::optional<std::string> normaText, gammaCText, alphaCcText, epsUkText;
     std::vector<std::string> files;
     std::string error;
     const auto fail = [&error](std::string message) {
@@ -220,6 +232,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             fileOption = true;
             break;
         }
+        case kNorma:
+            once(normaText, "--norma");
+            break;
+        case kGammaC:
+            once(gammaCText, "--gamma-c");
+            break;
+        case kAlphaCc:
+            once(alphaCcText, "--alpha-cc");
+            break;
+        case kEpsUk:
+            once(epsUkText, "--eps-uk");
+            break;
         case 'h':
         case kHelp:
             help = true;
@@ -242,6 +266,33 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         line.kind = CommandKind::Help;
         return line;
     }
+    if (normaText) {
+        fileOption = true;
+        line.batch.rulesNamed = true;
+        if (const auto code = designCodeOf(*normaText))
+            line.batch.rules.code = *code;
+        else
+            fail("--norma vuole NTC2018, EC2 o file, non " + *normaText);
+    }
+    const std::pair<const char*, const std::optional<std::string>*> factors[] = {
+        {"--gamma-c", &gammaCText}, {"--alpha-cc", &alphaCcText}, {"--eps-uk", &epsUkText}};
+    std::optional<long double>* slots[] = {&line.batch.rules.gammaC, &line.batch.rules.alphaCc,
+                                           &line.batch.rules.epsUk};
+    for (std::size_t i = 0; i < std::size(factors); ++i) {
+        const auto& [name, text] = factors[i];
+        if (!*text)
+            continue;
+        fileOption = true;
+        const std::optional<long double> value = parseNumber(**text);
+        if (!value || !std::isfinite(*value) || !(*value > 0.0L))
+            fail(std::string(name) + " vuole un numero maggiore di zero, non " + **text);
+        else if (line.batch.rules.code == DesignCode::File)
+            fail(std::string(name) + " va con --norma NTC2018 o EC2");
+        *slots[i] = value;
+    }
+    // A code's verdict is the exact one.
+    if (line.batch.rules.code != DesignCode::File)
+        line.batch.exact = true;
     if (error.empty() && version && (batch || !files.empty() || fileOption || sizeText || scheduleFile || sheetName))
         fail("--version non va con altre opzioni");
     if (error.empty() && version) {
@@ -264,8 +315,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             fail("--sheet vale solo per una tabella .xlsx o .ods, non per " + *scheduleFile);
         if (error.empty()) {
             line.kind = CommandKind::Schedule;
-            line.schedule = {*scheduleFile, *line.batch.resultsFile, line.batch.xlsxFile, line.batch.exact,
-                             sheetName,     line.batch.decimalMark};
+            line.schedule = {*scheduleFile,    *line.batch.resultsFile, line.batch.xlsxFile, line.batch.exact,
+                             line.batch.rules, line.batch.rulesNamed,   sheetName,           line.batch.decimalMark};
             return line;
         }
     }
@@ -367,6 +418,13 @@ std::string usageText()
            "  --size LxA        larghezza e altezza dell'immagine in pixel (1920x1080)\n"
            "  --exact           verifica i punti anche sul dominio esatto (congruenza delle\n"
            "                    deformazioni), tracciato nell'immagine in azzurro tratteggiato\n"
+           "  --norma NORMA     le regole del dominio esatto e delle sue verifiche: NTC2018\n"
+           "                    (gamma_c 1.5, alpha_cc 0.85), EC2 (gamma_c 1.5, alpha_cc 1.0) o\n"
+           "                    file (i valori di progetto del metodo a 12 nodi, se manca);\n"
+           "                    NTC2018 ed EC2 valgono --exact e danno da sole l'esito\n"
+           "  --gamma-c G, --alpha-cc A, --eps-uk E\n"
+           "                    con NTC2018 o EC2, al posto di 1.5, del valore della norma e\n"
+           "                    di 0.075 (eps_ud = 0.9 eps_uk)\n"
            "  --fit             sceglie le scale perché il dominio e i punti riempiano\n"
            "                    l'immagine; il file di scambio tiene quelle del file di input\n"
            "  --report PDF      scrive la relazione di calcolo in PDF (il disegno vi è sempre\n"
@@ -376,7 +434,8 @@ std::string usageText()
            "                    la tabella delle sezioni (CSV, .xlsx o .ods), una verifica per\n"
            "                    riga; colonne b, H, c1, c2, As1, As2, fyk, Rck, Nsd, Msd e, se\n"
            "                    servono, title, eps_cu, eps_su, alpha_c (-0.0035, 0.01, 0.85\n"
-           "                    se mancano)\n"
+           "                    se mancano), norma, fck, gamma_c, alpha_cc, eps_uk (le\n"
+           "                    opzioni se mancano)\n"
            "                    con --schedule, --results (obbligatorio) e --xlsx scrivono la\n"
            "                    tabella delle righe; con --exact anche il contorno esatto;\n"
            "                    TABELLA che finisce in .xlsx o .ods è letta come foglio di calcolo\n"
@@ -392,7 +451,8 @@ std::string usageText()
            "Stato di uscita del modo batch: 0 ogni punto è interno al contorno del dominio e\n"
            "ai limiti della pre-verifica; 1 almeno un punto è fuori dal contorno o dai limiti,\n"
            "o il suo esito sul contorno è n.d. (non determinabile); 2 errore. Con --exact vale\n"
-           "lo stesso anche per il contorno esatto.\n"
+           "lo stesso anche per il contorno esatto. Con --norma NTC2018 o EC2 conta solo\n"
+           "l'esito sul contorno esatto di quella norma.\n"
            "Stato di uscita del modo tabella: 0 ogni riga entro i limiti e il contorno del\n"
            "dominio, 1 qualche riga fuori o n.d., 2 errore del lancio o di una riga.\n";
 }

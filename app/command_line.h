@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/design_rules.h"
+
 namespace verdalix {
 
 // The decimal mark of the numbers in a results file: the input's convention, or forced.
@@ -18,7 +20,9 @@ struct BatchOptions {
     std::optional<std::string> pointsFile;   // further load combinations
     std::optional<std::string> resultsFile;  // the verdict of every point, for scripts
     ResultsDecimalMark decimalMark = ResultsDecimalMark::FromInput;
-    bool exact = false;  // check against the exact outline too
+    bool exact = false;       // check against the exact outline too
+    DesignRuleChoice rules;   // of the exact outline; a code's implies exact
+    bool rulesNamed = false;  // --norma was given: the results name the rules
     std::optional<std::string> xlsxFile;
     std::optional<std::string> reportFile;
     bool fit = false;  // scales that fit the picture instead of the input file's
@@ -32,6 +36,8 @@ struct ScheduleOptions {
     std::string resultsFile;
     std::optional<std::string> workbookFile;
     bool exact = false;                // the exact outline's verdict and utilisation too
+    DesignRuleChoice rules;            // the rows' default rules
+    bool rulesNamed = false;           // --norma was given
     std::optional<std::string> sheet;  // of an .xlsx or .ods table; the first when empty
     ResultsDecimalMark decimalMark = ResultsDecimalMark::FromInput;
 };

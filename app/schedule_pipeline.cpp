@@ -258,20 +258,20 @@ void ScheduleCounts::add(const ScheduleCounts& other)
 }
 
 ScheduleCounts runSchedulePipeline(const ScheduleStreams& streams, bool exact, ProgressLine& progress,
-                                   const std::function<void()>& onFailure)
+                                   const std::function<void()>& onFailure, const ScheduleRules& rules)
 {
     const ScheduleHeader& header = streams.header;
     const bool makeCells = static_cast<bool>(streams.addRow);
-    const std::size_t cellsPerRow = header.names.size() + scheduleResultColumns(exact).size();
+    const std::size_t cellsPerRow = header.names.size() + scheduleResultColumns(exact, rules.named).size();
     ScheduleCounts total;
     BlockPipeline pipeline(onFailure);
     {
         const char mark = streams.decimalMark;
-        const auto compute = [&pipeline, &header, makeCells, exact, mark] {
+        const auto compute = [&pipeline, &header, makeCells, exact, mark, &rules] {
             std::vector<WorkbookCell> rowCells;
             std::vector<std::string> texts;
             std::vector<std::optional<long double>> numbers;
-            ScheduleRowChecker checker(exact, mark);
+            ScheduleRowChecker checker(exact, mark, rules);
             while (Block* block = pipeline.blockToCompute()) {
                 block->text.clear();
                 block->cells.clear();

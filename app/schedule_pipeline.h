@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/schedule_reader.h"
+#include "app/schedule_row.h"
 #include "output/schedule_results.h"
 #include "output/schedule_workbook.h"
 
@@ -66,7 +67,8 @@ struct ScheduleStreams {
 // reading waits while many bytes are in flight. The first failure anywhere stops every
 // thread, calls onFailure (to wake a reader waiting on a pipe, say) and is thrown here
 // once they have ended. Counts the rows that were written.
+// rules: of the rows, as ScheduleRowChecker takes them.
 ScheduleCounts runSchedulePipeline(const ScheduleStreams& streams, bool exact, ProgressLine& progress,
-                                   const std::function<void()>& onFailure = {});
+                                   const std::function<void()>& onFailure = {}, const ScheduleRules& rules = {});
 
 }  // namespace verdalix

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "analysis/section_analysis.h"
 #include "app/schedule_reader.h"
@@ -11,11 +14,23 @@ namespace verdalix {
 // Checks rows one after another. A row that repeats the section of the row before, as
 // the load combinations of one beam do, takes that section's analysis and node texts as
 // they were computed: the same values, without the work.
+// The rules of a schedule's rows: the options' choice, which the row's own columns
+// norma, fck, gamma_c, alpha_cc and eps_uk replace where they are filled; named: each
+// row says which (NORMA).
+struct ScheduleRules {
+    DesignRuleChoice defaults;
+    bool named = false;
+};
+
+// True when the schedule has a column of that name, case-blind and trimmed.
+bool scheduleHasColumn(const ScheduleHeader& header, std::string_view name);
+
 class ScheduleRowChecker {
 public:
     // exact: every row is checked against the section's exact outline too, and the
     // nodes' distances from it join the warnings. The node texts take decimalMark.
-    explicit ScheduleRowChecker(bool exact = false, char decimalMark = '.') : m_exact(exact), m_decimalMark(decimalMark)
+    explicit ScheduleRowChecker(bool exact = false, char decimalMark = '.', ScheduleRules rules = {})
+        : m_exact(exact), m_decimalMark(decimalMark), m_rules(rules)
     {
     }
 
@@ -25,10 +40,16 @@ public:
     void check(const ScheduleHeader& header, const ScheduleRecord& record, ScheduleRowResult& row);
 
 private:
-    bool sameSection(const SectionData& section) const;
+    bool sameSection(const SectionData& section, const DesignRuleChoice& rules) const;
+    // The row's rules, or its error text.
+    std::string readRules(const ScheduleHeader& header, const ScheduleRecord& record, DesignRuleChoice& rules);
 
     bool m_exact = false;
     char m_decimalMark = '.';
+    ScheduleRules m_rules;
+    const ScheduleHeader* m_header = nullptr;  // whose rule columns are found
+    std::array<std::optional<std::size_t>, 5> m_ruleColumns{};
+    DesignRuleChoice m_analysedRules;
     bool m_valid = false;
     SectionAnalysis m_analysis;
     std::string m_nodesText;

@@ -58,7 +58,11 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& out, 
     const std::unique_ptr<ScheduleFile> schedule = openSchedule(options, stop, mark);
     ScheduleFile& reader = *schedule;
     const ScheduleHeader& header = reader.header();
-    const std::size_t columns = header.names.size() + scheduleResultColumns(options.exact).size();
+    // A norma column asks for the rules of each row: they imply the exact outline.
+    const bool rulesColumn = scheduleHasColumn(header, "norma");
+    const bool exact = options.exact || rulesColumn;
+    const ScheduleRules rules{options.rules, options.rulesNamed || rulesColumn};
+    const std::size_t columns = header.names.size() + scheduleResultColumns(exact, rules.named).size();
     if (options.workbookFile && columns > kMaxSheetColumns)
         throw RunError("la tabella con i risultati ha " + std::to_string(columns) +
                            " colonne, un foglio di lavoro ne tiene " + std::to_string(kMaxSheetColumns),
@@ -75,11 +79,11 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& out, 
         else
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
     };
-    writeResults(scheduleResultsHeader(header.names, options.exact));
+    writeResults(scheduleResultsHeader(header.names, exact, rules.named));
     std::optional<ScheduleWorkbook> workbook;
     if (options.workbookFile) {
         std::vector<std::string> workbookHeader = header.names;
-        for (std::string& column : scheduleResultColumns(options.exact))
+        for (std::string& column : scheduleResultColumns(exact, rules.named))
             workbookHeader.push_back(std::move(column));
         workbook.emplace(*options.workbookFile, std::move(workbookHeader));
     }
@@ -90,7 +94,8 @@ ScheduleCounts checkSchedule(const ScheduleOptions& options, std::ostream& out, 
     };
     if (workbook)
         streams.addRow = [&workbook](std::span<const WorkbookCell> cells) { workbook->addRow(cells); };
-    const ScheduleCounts total = runSchedulePipeline(streams, options.exact, progressLine, [&stop] { stop.raise(); });
+    const ScheduleCounts total = runSchedulePipeline(
+        streams, exact, progressLine, [&stop] { stop.raise(); }, rules);
     reader.close();
     // Nothing verified is no result: the previous files stay.
     if (total.rows == 0)

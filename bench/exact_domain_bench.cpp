@@ -3,6 +3,8 @@
 // Run: build/ci/bench/exact_domain_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <variant>
+
 #include "analysis/domain.h"
 #include "analysis/exact_domain.h"
 #include "bench/allocation_counter.h"
@@ -55,6 +57,38 @@ void BM_NodeDistances(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NodeDistances)->Unit(benchmark::kMicrosecond);
+
+// The exact verdict of one point on the true curve, the root-find from the outline's
+// bracket; and the same under C70/85, whose parabola has the exponent 1.44.
+void trueCurveCheck(benchmark::State& state, const verdalix::DesignRules& rules)
+{
+    const verdalix::SectionData s = verdalix::test::referenceSection();
+    const verdalix::ExactTrace trace = verdalix::traceExactDomain(s, rules);
+    const verdalix::ResultantModel model = verdalix::ResultantModel::of(s, rules);
+    verdalix::OutlinePoint point{s.Nsd, s.Msd};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(point);
+        const verdalix::TrueCurveCheck check = verdalix::checkOnTrueCurve(point, model, trace);
+        benchmark::DoNotOptimize(check);
+    }
+}
+
+void BM_TrueCurveCheck(benchmark::State& state)
+{
+    const verdalix::SectionData s = verdalix::test::referenceSection();
+    trueCurveCheck(state, verdalix::fileDesignRules(s, verdalix::ComputeDomain(s).design));
+}
+BENCHMARK(BM_TrueCurveCheck)->Unit(benchmark::kMicrosecond);
+
+void BM_TrueCurveCheckC70(benchmark::State& state)
+{
+    verdalix::DesignRuleChoice choice;
+    choice.code = verdalix::DesignCode::EC2;
+    choice.fck = 70.0L;
+    const verdalix::SectionData s = verdalix::test::referenceSection();
+    trueCurveCheck(state, std::get<verdalix::DesignRules>(verdalix::designRules(s, {}, choice)));
+}
+BENCHMARK(BM_TrueCurveCheckC70)->Unit(benchmark::kMicrosecond);
 
 // One plane's resultant, the unit the tracing spends its time on.
 void BM_Resultant(benchmark::State& state)

@@ -96,3 +96,13 @@ run_once "$build/verdalix" --schedule travi.csv --results risultati.csv --exact
 echo "with --exact:     ${elapsed} us (beams), $(awk -v s="$elapsed" -v r="$rows" 'BEGIN { printf "%.0f", r / (s / 1e6) }') rows a second"
 run_once "$build/verdalix" --schedule sezioni.csv --results risultati.csv --exact
 echo "                  ${elapsed} us (a section a row), $(awk -v s="$elapsed" -v r="$rows" 'BEGIN { printf "%.0f", r / (s / 1e6) }') rows a second"
+# Each row checked on the true curve; a code's rules (EC2's, exponent n below 2 above
+# C50/60) trace the same way. Target: at least 10,000 rows a second.
+for norma in NTC2018 EC2; do
+  run_once "$build/verdalix" --schedule travi.csv --results risultati.csv --norma "$norma"
+  echo "with --norma $norma: ${elapsed} us (beams), $(awk -v s="$elapsed" -v r="$rows" 'BEGIN { printf "%.0f", r / (s / 1e6) }') rows a second (target >= 10000)"
+done
+# fck from the section's own values, so that the rows of one beam keep theirs.
+awk -F';' 'NR == 1 { print $0 ";fck"; next } { print $0 ";" 55 + (($3 + $4 + $7 + $8 + $10) % 35) }' travi.csv >forti.csv
+run_once "$build/verdalix" --schedule forti.csv --results risultati.csv --norma EC2
+echo "EC2, fck 55 to 89: ${elapsed} us (beams), $(awk -v s="$elapsed" -v r="$rows" 'BEGIN { printf "%.0f", r / (s / 1e6) }') rows a second (target >= 10000)"

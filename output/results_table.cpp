@@ -6,11 +6,13 @@
 
 namespace verdalix {
 
-std::string resultsTableText(std::span<const PointCheck> points, bool exact, char decimalMark)
+std::string resultsTableText(std::span<const PointCheck> points, bool exact, char decimalMark, const char* rules)
 {
     std::string text = kResultsHeader;
     if (exact)
         text += kExactResultsColumns;
+    if (rules)
+        text += kRulesColumn;
     text += '\n';
     const auto number = [decimalMark](long double value) { return withDecimalMark(generalNumber(value), decimalMark); };
     const auto utilisation = [&number](const std::optional<long double>& value) {
@@ -37,14 +39,19 @@ std::string resultsTableText(std::span<const PointCheck> points, bool exact, cha
             text += ';';
             text += utilisation(point.exactUtilisation);
         }
+        if (rules) {
+            text += ';';
+            text += rules;
+        }
         text += '\n';
     }
     return text;
 }
 
-void writeResultsTable(const std::string& path, std::span<const PointCheck> points, bool exact, char decimalMark)
+void writeResultsTable(const std::string& path, std::span<const PointCheck> points, bool exact, char decimalMark,
+                       const char* rules)
 {
-    replaceWholeFile(path, resultsTableText(points, exact, decimalMark));
+    replaceWholeFile(path, resultsTableText(points, exact, decimalMark, rules));
 }
 
 }  // namespace verdalix

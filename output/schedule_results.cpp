@@ -12,10 +12,10 @@ namespace verdalix {
 namespace {
 
 // The result columns of a row, counted once from their names.
-std::size_t resultColumnCount(bool exact)
+std::size_t resultColumnCount(bool exact, bool rules)
 {
     static const std::size_t counts[] = {scheduleResultColumns(false).size(), scheduleResultColumns(true).size()};
-    return counts[exact ? 1 : 0];
+    return counts[exact ? 1 : 0] + (rules ? 1 : 0);
 }
 
 }  // namespace
@@ -33,13 +33,15 @@ void appendScheduleNodes(std::string& out, const std::array<OutlinePoint, kNodeC
         out.replace(start, std::string::npos, withDecimalMark(out.substr(start), decimalMark));
 }
 
-std::vector<std::string> scheduleResultColumns(bool exact)
+std::vector<std::string> scheduleResultColumns(bool exact, bool rules)
 {
     std::vector<std::string> columns{"LIMITI", "CONTORNO", "UTILIZZO"};
     if (exact) {
         columns.emplace_back("CONTORNO ESATTO");
         columns.emplace_back("UTILIZZO ESATTO");
     }
+    if (rules)
+        columns.emplace_back("NORMA");
     // Chars, not "N": GCC 12 -O3 gives a false -Wrestrict on "literal" + string.
     for (int k = 1; k <= kNodeCount; ++k) {
         columns.push_back('N' + std::to_string(k));
@@ -50,14 +52,14 @@ std::vector<std::string> scheduleResultColumns(bool exact)
     return columns;
 }
 
-std::string scheduleResultsHeader(std::span<const std::string> names, bool exact)
+std::string scheduleResultsHeader(std::span<const std::string> names, bool exact, bool rules)
 {
     std::string line;
     for (const std::string& name : names) {
         appendCsvField(line, name);
         line.push_back(';');
     }
-    const std::vector<std::string> columns = scheduleResultColumns(exact);
+    const std::vector<std::string> columns = scheduleResultColumns(exact, rules);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         line += columns[i];
         line.push_back(i + 1 < columns.size() ? ';' : '\n');
@@ -78,7 +80,7 @@ void appendScheduleResultsLine(std::string& out, std::size_t inputColumns, std::
     }
     if (row.outcome == RowOutcome::Failed) {
         // Every result column but ERRORE stays empty.
-        out.append(resultColumnCount(row.exactChecked) - 1, ';');
+        out.append(resultColumnCount(row.exactChecked, row.rules != nullptr) - 1, ';');
         appendCsvField(out, row.error);
         out.push_back('\n');
         return;
@@ -94,6 +96,10 @@ void appendScheduleResultsLine(std::string& out, std::size_t inputColumns, std::
         out += verdictText(check.exactOutline.value_or(OutlineVerdict::NotDeterminable));
         out.push_back(';');
         out += utilisation(check.exactUtilisation);
+    }
+    if (row.rules) {
+        out.push_back(';');
+        out += row.rules;
     }
     out += row.nodesText;
     out.push_back(';');
@@ -113,7 +119,7 @@ void scheduleWorkbookCells(std::span<const std::string> fields, std::span<const 
             cells.push_back(WorkbookCell::textCell(i < fields.size() ? std::string_view(fields[i]) : ""));
     }
     if (row.outcome == RowOutcome::Failed) {
-        cells.resize(cells.size() + resultColumnCount(row.exactChecked) - 1);
+        cells.resize(cells.size() + resultColumnCount(row.exactChecked, row.rules != nullptr) - 1);
         cells.push_back(WorkbookCell::textCell(row.error));
         return;
     }
@@ -128,6 +134,8 @@ void scheduleWorkbookCells(std::span<const std::string> fields, std::span<const 
         cells.push_back(check.exactUtilisation ? WorkbookCell::numberCell(static_cast<double>(*check.exactUtilisation))
                                                : WorkbookCell::textCell(kNotDeterminableText));
     }
+    if (row.rules)
+        cells.push_back(WorkbookCell::textCell(row.rules));
     for (const OutlinePoint& node : row.nodes) {
         cells.push_back(WorkbookCell::numberCell(static_cast<double>(node.N), WorkbookCell::Kind::ThreeDecimals));
         cells.push_back(WorkbookCell::numberCell(static_cast<double>(node.M), WorkbookCell::Kind::ThreeDecimals));

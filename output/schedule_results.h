@@ -22,6 +22,7 @@ struct ScheduleRowResult {
     RowOutcome outcome = RowOutcome::Failed;
     PointCheck check;                              // without a label; not for a failed row
     bool exactChecked = false;                     // the run checks the exact outline too: two more columns
+    const char* rules = nullptr;                   // the row's rules when the run names them: NORMA
     std::array<OutlinePoint, kNodeCount> nodes{};  // Nrd, Mrd of nodes 1..12
     std::string nodesText;                         // ";N1;M1;...;N12;M12" of the results file
     std::string warnings;                          // joined with " | "
@@ -34,12 +35,12 @@ void appendScheduleNodes(std::string& out, const std::array<OutlinePoint, kNodeC
 
 // The names of the columns after the input's own:
 // LIMITI;CONTORNO;UTILIZZO;N1;M1;...;N12;M12;AVVISI;ERRORE; with exact,
-// CONTORNO ESATTO;UTILIZZO ESATTO follow UTILIZZO.
-std::vector<std::string> scheduleResultColumns(bool exact = false);
+// CONTORNO ESATTO;UTILIZZO ESATTO follow UTILIZZO; with rules, NORMA comes before N1.
+std::vector<std::string> scheduleResultColumns(bool exact = false, bool rules = false);
 
 // The results file's header line: the input's column names (names), then the result
 // columns, and LF.
-std::string scheduleResultsHeader(std::span<const std::string> names, bool exact = false);
+std::string scheduleResultsHeader(std::span<const std::string> names, bool exact = false, bool rules = false);
 
 // One line of the results file: the record's fields as read, as many as the input has
 // columns (inputColumns; missing ones empty), then the result cells (empty for a failed

@@ -751,3 +751,42 @@ TEST_F(Batch, ResultsNamedDashGoToStandardOutputInThePointsFilesConvention)
     ASSERT_EQ(runProgram("--batch dati.txt --points combinazioni.txt --results ./- --decimal-point").status, 0);
     EXPECT_NE(test::readBytes("-").find("\n1;Nsd/Msd;-1200;250;dentro;dentro;0.539258652\n"), std::string::npos);
 }
+
+TEST_F(Batch, ACodesExactVerdictAloneSetsTheStatusAndEveryRowNamesIt)
+{
+    // N = -5300 lies beyond node 7 (-15.4328125 * 240000 - 391.3 * 3200 N = -4956 kN) but
+    // within EC2's uniform -0.002 (-29.05 / 1.5 * 240000 - 391.3 * 3200 N = -5900 kN).
+    test::writeBytes("dati.txt", test::inputFileText());
+    test::writeBytes("combinazioni.txt", "-5300 0 compressione\n");
+    const std::string args = "--batch dati.txt --points combinazioni.txt --results esiti.csv";
+    EXPECT_EQ(runProgram(args + " --exact").status, 1);
+    const ProgramRun run = runProgram(args + " --norma EC2");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string results = test::readBytes("esiti.csv");
+    EXPECT_EQ(results.substr(0, results.find('\n')),
+              "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO;CONTORNO ESATTO;UTILIZZO ESATTO;NORMA");
+    EXPECT_NE(results.find("\n2;compressione;-5300;0;fuori;fuori;"), std::string::npos) << results;
+    EXPECT_EQ(results.substr(results.size() - 5), ";EC2\n") << results;
+    EXPECT_NE(run.out.find("contorno esatto: dentro, utilizzo esatto 0."), std::string::npos) << run.out;
+    // The example's eps_su 0.01 and alpha_c 0.85 are not EC2's 0.9 * 0.075 and 1.
+    EXPECT_NE(run.err.find("eps_su = 0.01 del file non è usato: con EC2 vale eps_ud = 0.0675"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("alpha_c = 0.85 del file non è usato"), std::string::npos) << run.err;
+    // The 12-node method's own rules, named, change only the column.
+    const ProgramRun file = runProgram("--batch dati.txt --results esiti.csv --norma file");
+    EXPECT_EQ(file.status, 0);
+    EXPECT_EQ(test::readBytes("esiti.csv"),
+              "PUNTO;ETICHETTA;N [KN];M [KN*m];LIMITI;CONTORNO;UTILIZZO;NORMA\n"
+              "1;Nsd/Msd;-1200;250;dentro;dentro;0.539258652;file\n");
+}
+
+TEST_F(Batch, ConcreteBeyondC90IsAnErrorUnderACode)
+{
+    std::string text = test::inputFileText();
+    text.replace(text.find("\n35"), 3, "\n110");  // Rck 110: fck 91.3
+    test::writeBytes("dati.txt", text);
+    const ProgramRun run = runProgram("--batch dati.txt --norma NTC2018");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("classe oltre C90/105"), std::string::npos) << run.err;
+    EXPECT_EQ(runProgram("--batch dati.txt").status, 0);
+}

@@ -251,3 +251,42 @@ TEST(CommandLine, TheResultsDecimalMarkIsForcedByOneOptionWithTheResults)
     EXPECT_EQ(parseCommandLine({"--batch", "a", "--results", "r", "--decimal"}).error,
               "opzione sconosciuta: --decimal");
 }
+
+TEST(CommandLine, NormaChoosesTheRulesAndACodeImpliesTheExactOutline)
+{
+    const CommandLine ntc =
+        parseCommandLine({"--batch", "a", "--norma", "ntc2018", "--gamma-c=1.4", "--eps-uk", "0.05"});
+    ASSERT_EQ(ntc.kind, CommandKind::Batch) << ntc.error;
+    EXPECT_EQ(ntc.batch.rules.code, DesignCode::NTC2018);
+    EXPECT_TRUE(ntc.batch.exact);
+    EXPECT_TRUE(ntc.batch.rulesNamed);
+    EXPECT_EQ(ntc.batch.rules.gammaC, 1.4L);
+    EXPECT_EQ(ntc.batch.rules.epsUk, 0.05L);
+    EXPECT_FALSE(ntc.batch.rules.alphaCc);
+    const CommandLine file = parseCommandLine({"--batch", "a", "--norma", "file"});
+    EXPECT_FALSE(file.batch.exact);
+    EXPECT_TRUE(file.batch.rulesNamed);
+    EXPECT_FALSE(parseCommandLine({"--batch", "a"}).batch.rulesNamed);
+    const CommandLine schedule = parseCommandLine({"--schedule", "t.csv", "--results", "r.csv", "--norma", "EC2"});
+    ASSERT_EQ(schedule.kind, CommandKind::Schedule) << schedule.error;
+    EXPECT_TRUE(schedule.schedule.exact);
+    EXPECT_EQ(schedule.schedule.rules.code, DesignCode::EC2);
+
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC3"}).error, "--norma vuole NTC2018, EC2 o file, non EC3");
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--alpha-cc", "0.85"}).error,
+              "--alpha-cc va con --norma NTC2018 o EC2");
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC2", "--eps-uk", "0"}).error,
+              "--eps-uk vuole un numero maggiore di zero, non 0");
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC2", "--norma", "EC2"}).error,
+              "l'opzione --norma è indicata due volte");
+}
+
+TEST(CommandLine, TheUsageNamesTheRulesAndWhoseVerdictCounts)
+{
+    const std::string text = usageText();
+    EXPECT_NE(text.find("--norma NORMA"), std::string::npos);
+    EXPECT_NE(text.find("--gamma-c G, --alpha-cc A, --eps-uk E"), std::string::npos);
+    EXPECT_NE(text.find("norma, fck, gamma_c, alpha_cc, eps_uk"), std::string::npos);
+    EXPECT_NE(text.find("Con --norma NTC2018 o EC2 conta solo\nl'esito sul contorno esatto di quella norma."),
+              std::string::npos);
+}

@@ -743,3 +743,46 @@ TEST_F(Schedule, LibreOfficeInItalianReadsEveryNumberOfTheResultsAsTheNumberMean
     // 12 input columns, the utilisation and 24 node values of each of the 3 rows.
     EXPECT_EQ(numbers, 3 * (12 + 1 + 24));
 }
+
+TEST_F(Schedule, EachRowFollowsItsOwnNormaAndSaysWhich)
+{
+    // N = -5300 lies beyond node 7 (-4956 kN) yet within EC2's uniform -0.002 (-29.05 /
+    // 1.5 * 240000 - 391.3 * 3200 N = -5900 kN); NTC 2018's is -0.85 * 29.05 / 1.5 *
+    // 240000 - 1252 kN = -5203 kN, short of it.
+    test::writeBytes("travi.csv",
+                     "b;H;c1;c2;As1;As2;fyk;Rck;Nsd;Msd;norma;fck;gamma_c\n"
+                     "400;600;45;55;1200;2000;450;35;-5300;0;EC2;;\n"
+                     "400;600;45;55;1200;2000;450;35;-5300;0;;;\n"
+                     "400;600;45;55;1200;2000;450;35;-1200;250;EC2;95;\n"
+                     "400;600;45;55;1200;2000;450;35;-1200;250;EC3;;\n"
+                     "400;600;45;55;1200;2000;450;35;-1200;250;ec2;;0\n");
+    const ProgramRun run = runProgram("--schedule travi.csv --results esiti.csv --norma NTC2018");
+    EXPECT_EQ(run.status, 2) << run.err;
+    const auto rows = splitCsv(test::readBytes("esiti.csv"));
+    ASSERT_EQ(rows.size(), 6u);
+    const auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin());
+    };
+    ASSERT_LT(column("NORMA"), rows[0].size());
+    EXPECT_EQ(column("NORMA"), column("UTILIZZO ESATTO") + 1);
+    EXPECT_EQ(rows[1][column("NORMA")], "EC2");
+    EXPECT_EQ(rows[1][column("CONTORNO")], "fuori");
+    EXPECT_EQ(rows[1][column("CONTORNO ESATTO")], "dentro");
+    EXPECT_EQ(rows[2][column("NORMA")], "NTC2018");
+    EXPECT_EQ(rows[2][column("CONTORNO ESATTO")], "fuori");
+    EXPECT_EQ(rows[3][column("ERRORE")].rfind("classe oltre C90/105", 0), 0u);
+    EXPECT_EQ(rows[4][column("ERRORE")], "riga 5, colonna K (norma): la norma è NTC2018, EC2 o file, non \"EC3\"");
+    EXPECT_EQ(rows[5][column("ERRORE")], "riga 6, colonna M (gamma_c): \"0\" non è un numero maggiore di zero");
+    EXPECT_NE(run.err.find("5 righe: 1 dentro, 1 fuori, 0 n.d., 3 errori"), std::string::npos) << run.err;
+}
+
+TEST_F(Schedule, WithoutNormaTheResultsKeepTheirColumns)
+{
+    test::writeBytes("travi.csv", kHeader + kInside);
+    EXPECT_EQ(runProgram("--schedule travi.csv --results esiti.csv --exact").status, 0);
+    EXPECT_EQ(test::readBytes("esiti.csv").find("NORMA"), std::string::npos);
+    EXPECT_EQ(runProgram("--schedule travi.csv --results esiti.csv --norma file").status, 0);
+    const auto rows = splitCsv(test::readBytes("esiti.csv"));
+    EXPECT_EQ(rows[0][13], "NORMA");
+    EXPECT_EQ(rows[1][13], "file");
+}
