@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       load(s);
                       panelChecked(s, checked(designPoint(OutlineVerdict::Inside, 0.539258652030179L), {}));
                   },
-                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539", false,
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0,539", false,
                   "Avvertenze sulle ipotesi: nessuna", "", ""},
         PanelCase{"TheExactUtilisationStandsBesideTheOther",
                   [](PanelState& s) {
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       check.exactUtilisation = 0.5314L;
                       panelChecked(s, checked(check, {}));
                   },
-                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539 (esatto 0.531)",
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0,539 (esatto 0,531)",
                   false, "Avvertenze sulle ipotesi: nessuna", "", ""},
         PanelCase{"OutsideTheExactOutlineOnlyIsRed",
                   [](PanelState& s) {
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       check.exactUtilisation = 1.02L;
                       panelChecked(s, checked(check, {}));
                   },
-                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.980 (esatto 1.020)",
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0,980 (esatto 1,020)",
                   true, "Avvertenze sulle ipotesi: nessuna", "", ""},
         PanelCase{
             "AnOutsidePointIsRedAndCountsTheWarnings",
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                 load(s);
                 panelChecked(s, checked(designPoint(OutlineVerdict::Outside, 1.472062468437995L), {"uno", "due"}));
             },
-            kReferenceLines, "Verifica sul contorno del dominio: punto esterno, utilizzo 1.472", true,
+            kReferenceLines, "Verifica sul contorno del dominio: punto esterno, utilizzo 1,472", true,
             "Avvertenze sulle ipotesi: 2 (testo nel suggerimento)", "uno\ndue", ""},
         PanelCase{"AnUndeterminedVerdictIsRed",
                   [](PanelState& s) {
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       panelChecked(s, checked(designPoint(OutlineVerdict::Inside, 0.539258652030179L), {}));
                       panelFailed(s);
                   },
-                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539", false,
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0,539", false,
                   "Avvertenze sulle ipotesi: nessuna", "", kLastGoodLoadNote},
         PanelCase{"AGoodLoadAfterAFailureStartsAfresh",
                   [](PanelState& s) {
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       other.Nsd = -0.25L;
                       panelLoaded(s, other, "altro.txt");
                   },
-                  {"b x H = 300.5 x 600 mm, c1/c2 = 45/55 mm", "As1/As2 = 1200/2000 mm2",
-                   "fyk = 450 N/mm2, Rck = 35 N/mm2", "Nsd = -0.25 kN, Msd = 250 kN*m", "File: altro.txt"},
+                  {"b x H = 300,5 x 600 mm, c1/c2 = 45/55 mm", "As1/As2 = 1200/2000 mm2",
+                   "fyk = 450 N/mm2, Rck = 35 N/mm2", "Nsd = -0,25 kN, Msd = 250 kN*m", "File: altro.txt"},
                   "",
                   false,
                   "",

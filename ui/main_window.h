@@ -17,10 +17,12 @@
 #include "app/workflow.h"
 #include "runtime/dialogs.h"
 #include "ui/export_menu.h"
+#include "ui/plot_window.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRect;
 
 namespace verdalix {
 
@@ -39,6 +41,13 @@ public:
 
     // The input file and section data of the last load that read the whole file.
     std::optional<LoadedSection> lastGoodLoad() const;
+
+    // The form of the section and the table of the load combinations (made at the first use).
+    class SectionDialog* sectionDialog();
+    void openSectionDialog();
+    void openWarningsList();
+    // Where the panel lies on the screen: the pre-check's boxes keep clear of it.
+    QRect panelOnScreen() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,7 +74,15 @@ private:
     QLabel* m_DataPanelText = nullptr;
     QLabel* m_DataPanelVerdict = nullptr;
     QLabel* m_DataPanelNotes = nullptr;
+    QLabel* m_DataPanelCombinations = nullptr;
+    QPushButton* m_SectionDataButton = nullptr;
+    QPushButton* m_WarningsButton = nullptr;
+    class SectionDialog* m_sectionDialog = nullptr;
     PanelState m_panel;
+    // The last pre-check's points (the design point first) and exact outline, for the
+    // plot windows' further crosses and fitted pictures.
+    CheckedLoads m_checked;
+    std::vector<LoadCombination> m_checkedCombinations;
 
     Unit1Values& m_values;
     Dialogs& m_dialogs;
