@@ -32,10 +32,7 @@ std::vector<std::string_view> cells(std::string_view line)
     }
 }
 
-bool isNumber(std::string_view text)
-{
-    return readSpreadsheetNumber(text).kind == SpreadsheetNumber::Kind::Number;
-}
+bool isNumber(std::string_view text) { return readSpreadsheetNumber(text).kind == SpreadsheetNumber::Kind::Number; }
 
 std::string rowName(std::size_t index, const std::string& label)
 {
@@ -104,8 +101,7 @@ std::vector<LoadCombination> combinationsOf(const std::vector<CombinationRow>& r
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const CombinationRow& row = rows[i];
         LoadCombination load{row.label};
-        for (const auto& [text, column, value] :
-             {std::tuple{&row.N, "N", &load.N}, std::tuple{&row.M, "M", &load.M}}) {
+        for (const auto& [text, column, value] : {std::tuple{&row.N, "N", &load.N}, std::tuple{&row.M, "M", &load.M}}) {
             const SpreadsheetNumber number = readSpreadsheetNumber(*text);
             if (number.kind != SpreadsheetNumber::Kind::Number)
                 throw RunError(rowName(i, row.label) + ", " + column + ": " + checkCombinationNumber(*text));

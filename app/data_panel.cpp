@@ -52,8 +52,8 @@ PanelText panelText(const PanelState& state)
         const char* where = check.outline == OutlineVerdict::Inside    ? "punto interno"
                             : check.outline == OutlineVerdict::Outside ? "punto esterno"
                                                                        : "non determinabile";
-        text.verdict = std::string(kVerdictHeading) + where + ", utilizzo " +
-                       valueOrNotDeterminable(check.utilisation, +three);
+        text.verdict =
+            std::string(kVerdictHeading) + where + ", utilizzo " + valueOrNotDeterminable(check.utilisation, +three);
         if (check.exactOutline)
             text.verdict += " (esatto " + valueOrNotDeterminable(check.exactUtilisation, +three) + ")";
         text.verdictRed = check.outline != OutlineVerdict::Inside ||
@@ -85,9 +85,9 @@ PanelText panelText(const PanelState& state)
             } else {
                 // Numbered as the picture's crosses: the design point is point 1.
                 const std::size_t number = static_cast<std::size_t>(worst - state.combinations.data()) + 2;
-                text.combinations += three(*worst->utilisation) + " (" +
-                                     (worst->load.label.empty() ? "punto " + std::to_string(number) : worst->load.label) +
-                                     ")";
+                text.combinations +=
+                    three(*worst->utilisation) + " (" +
+                    (worst->load.label.empty() ? "punto " + std::to_string(number) : worst->load.label) + ")";
             }
         }
     }

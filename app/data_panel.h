@@ -30,14 +30,14 @@ void panelFailed(PanelState& state);
 
 // The panel's texts; an empty text is not shown.
 struct PanelText {
-    std::vector<std::string> dataLines;  // title, section, design point, file
-    std::string verdict;                 // the outline check of the design point
-    bool verdictRed = false;             // outside or not determinable
-    std::string warnings;                // how many warnings there are
-    std::string warningDetails;          // their texts, one a line, for the tooltip
+    std::vector<std::string> dataLines;    // title, section, design point, file
+    std::string verdict;                   // the outline check of the design point
+    bool verdictRed = false;               // outside or not determinable
+    std::string warnings;                  // how many warnings there are
+    std::string warningDetails;            // their texts, one a line, for the tooltip
     std::vector<std::string> warningList;  // their texts, for the list the panel opens
-    std::string combinations;            // how many load combinations are inside, the worst
-    std::string note;                    // after a failure: whose data these are
+    std::string combinations;              // how many load combinations are inside, the worst
+    std::string note;                      // after a failure: whose data these are
 };
 
 inline constexpr const char* kVerdictHeading = "Verifica sul contorno del dominio: ";

@@ -111,7 +111,10 @@ std::string inputFileBytes(const SectionForm& form)
     return bytes;
 }
 
-void writeSectionForm(const SectionForm& form, const std::string& path) { replaceWholeFile(path, inputFileBytes(form)); }
+void writeSectionForm(const SectionForm& form, const std::string& path)
+{
+    replaceWholeFile(path, inputFileBytes(form));
+}
 
 std::string nameUnderWorkingFolder(const std::string& chosen, const std::string& workingFolder)
 {

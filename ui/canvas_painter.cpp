@@ -38,8 +38,7 @@ void paintText(QPainter& painter, const TextPrimitive& text, Rgb cellColour)
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     const QString value = QString::fromUtf8(text.text.data(), static_cast<qsizetype>(text.text.size()));
-    painter.fillRect(QRect(text.x, text.y, metrics.horizontalAdvance(value), metrics.height()),
-                     qcolour(cellColour));
+    painter.fillRect(QRect(text.x, text.y, metrics.horizontalAdvance(value), metrics.height()), qcolour(cellColour));
     painter.setPen(qcolour(text.font.colour));
     painter.drawText(QPoint(text.x, text.y + metrics.ascent()), value);
 }

@@ -167,10 +167,7 @@ void TForm1::openSectionDialog()
 
 void TForm1::openWarningsList() { showWarningsList(this, panelText(m_panel).warningList); }
 
-QRect TForm1::panelOnScreen() const
-{
-    return QRect(m_DataPanel->mapToGlobal(QPoint(0, 0)), m_DataPanel->size());
-}
+QRect TForm1::panelOnScreen() const { return QRect(m_DataPanel->mapToGlobal(QPoint(0, 0)), m_DataPanel->size()); }
 
 void TForm1::buildPanel()
 {
@@ -299,9 +296,8 @@ void TForm1::PreVerificaClick()
     runGuarded(m_dialogs, [this] {
         noteFailure([this] {
             // The verdict is on the panel while the pre-check's box is open.
-            const std::vector<LoadCombination> combinations =
-                combinationsOf(m_sectionDialog != nullptr ? m_sectionDialog->combinationRows()
-                                                          : std::vector<CombinationRow>{});
+            const std::vector<LoadCombination> combinations = combinationsOf(
+                m_sectionDialog != nullptr ? m_sectionDialog->combinationRows() : std::vector<CombinationRow>{});
             const SectionAnalysis analysis = analyseSection(m_values.sectionData, combinations, true);
             preCheckStep(m_values, analysis, m_dialogs, [this, &analysis, &combinations] {
                 m_checked = CheckedLoads{analysis.points, analysis.exact.outline};

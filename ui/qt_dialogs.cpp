@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QScreen>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -78,10 +78,14 @@ QPoint clearOfArea(const QRect& frame, const QRect& area, const QRect& screen)
     constexpr int gap = 12;
     const auto fits = [&screen](const QRect& r) { return screen.isEmpty() || screen.contains(r); };
     const auto clampX = [&screen, &frame](int x) {
-        return screen.isEmpty() ? x : std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - frame.width() + 1));
+        return screen.isEmpty()
+                   ? x
+                   : std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - frame.width() + 1));
     };
     const auto clampY = [&screen, &frame](int y) {
-        return screen.isEmpty() ? y : std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() - frame.height() + 1));
+        return screen.isEmpty()
+                   ? y
+                   : std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() - frame.height() + 1));
     };
     const QRect below(QPoint(clampX(area.left()), area.bottom() + 1 + gap), frame.size());
     if (fits(below))

@@ -122,7 +122,8 @@ SectionDialog::SectionDialog(Dialogs& dialogs, std::function<std::string()> inpu
     auto* tableBox = new QGroupBox(QStringLiteral("Combinazioni di carico"), this);
     m_table = new QTableWidget(0, 3, tableBox);
     m_table->setObjectName(QStringLiteral("CombinationTable"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Etichetta"), QStringLiteral("N [kN]"), QStringLiteral("M [kN*m]")});
+    m_table->setHorizontalHeaderLabels(
+        {QStringLiteral("Etichetta"), QStringLiteral("N [kN]"), QStringLiteral("M [kN*m]")});
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_table->setMinimumWidth(360);
     connect(m_table, &QTableWidget::cellChanged, this, [this](int row, int column) { checkCell(row, column); });
@@ -155,7 +156,8 @@ SectionDialog::SectionDialog(Dialogs& dialogs, std::function<std::string()> inpu
     tableLayout->addLayout(rowButtons);
     tableLayout->addLayout(fileRowButtons);
     auto* tableNote = new QLabel(
-        QStringLiteral("Verificate con la pre-verifica; incollare da un foglio di calcolo: etichetta, N, M."), tableBox);
+        QStringLiteral("Verificate con la pre-verifica; incollare da un foglio di calcolo: etichetta, N, M."),
+        tableBox);
     tableNote->setWordWrap(true);
     tableLayout->addWidget(tableNote);
 
@@ -314,6 +316,9 @@ void SectionDialog::removeRowClick()
             rows.push_back(row);
     if (rows.empty() && m_table->currentRow() >= 0)
         rows.push_back(m_table->currentRow());
+    // With nothing chosen the last row goes, as the undoing of "Aggiungi".
+    if (rows.empty() && m_table->rowCount() > 0)
+        rows.push_back(m_table->rowCount() - 1);
     std::sort(rows.rbegin(), rows.rend());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (int row : rows)
@@ -336,7 +341,8 @@ void SectionDialog::pasteBlock(const std::string& block)
 void SectionDialog::openPointsClick()
 {
     runGuarded(m_dialogs, [this] {
-        const std::optional<std::string> chosen = m_dialogs.openFileName("Apri le combinazioni di carico", kPointsFilter);
+        const std::optional<std::string> chosen =
+            m_dialogs.openFileName("Apri le combinazioni di carico", kPointsFilter);
         if (!chosen)
             return;
         const std::vector<CombinationRow> rows = rowsOf(readPointsFile(*chosen));
