@@ -220,7 +220,8 @@ void TForm2::drawFitted()
 {
     // The viewport's size in device pixels: the picture fills what the window shows.
     const qreal ratio = devicePixelRatioF();
-    const QSize shown = m_scrollArea->maximumViewportSize() - QSize(kScrollBarExtent, kScrollBarExtent);
+    // Without the scroll bars, which are always on.
+    const QSize shown = m_scrollArea->maximumViewportSize();
     const int width = std::max(qFloor(shown.width() * ratio), 2);
     const int height = std::max(qFloor(shown.height() * ratio), 2);
     const DrawingExtents extents{static_cast<std::int16_t>(std::min(width, 32767) - 1),
