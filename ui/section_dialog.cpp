@@ -97,10 +97,10 @@ SectionDialog::SectionDialog(Dialogs& dialogs, std::function<std::string()> inpu
     m_fileLabel->setTextFormat(Qt::PlainText);
 
     auto* fileButtons = new QHBoxLayout;
-    QPushButton* open = button(sectionBox, "OpenInput", "Apri...");
-    QPushButton* openCurrent = button(sectionBox, "OpenCurrentInput", "Modifica il file indicato");
-    QPushButton* save = button(sectionBox, "SaveInput", "Salva");
-    QPushButton* saveAs = button(sectionBox, "SaveInputAs", "Salva con nome...");
+    QPushButton* open = button(sectionBox, "OpenInput", "&Apri...");
+    QPushButton* openCurrent = button(sectionBox, "OpenCurrentInput", "&Modifica il file indicato");
+    QPushButton* save = button(sectionBox, "SaveInput", "&Salva");
+    QPushButton* saveAs = button(sectionBox, "SaveInputAs", "Salva con &nome...");
     for (QPushButton* b : {open, openCurrent, save, saveAs})
         fileButtons->addWidget(b);
     fileButtons->addStretch(1);
@@ -136,11 +136,11 @@ SectionDialog::SectionDialog(Dialogs& dialogs, std::function<std::string()> inpu
     m_tableStatus->setWordWrap(true);
     auto* rowButtons = new QHBoxLayout;
     auto* fileRowButtons = new QHBoxLayout;
-    QPushButton* add = button(tableBox, "AddCombination", "Aggiungi");
-    QPushButton* remove = button(tableBox, "RemoveCombination", "Rimuovi");
-    QPushButton* pasteButton = button(tableBox, "PasteCombinations", "Incolla");
-    QPushButton* openPoints = button(tableBox, "OpenCombinations", "Apri...");
-    QPushButton* savePoints = button(tableBox, "SaveCombinations", "Salva con nome...");
+    QPushButton* add = button(tableBox, "AddCombination", "A&ggiungi");
+    QPushButton* remove = button(tableBox, "RemoveCombination", "&Rimuovi");
+    QPushButton* pasteButton = button(tableBox, "PasteCombinations", "&Incolla");
+    QPushButton* openPoints = button(tableBox, "OpenCombinations", "Ap&ri...");
+    QPushButton* savePoints = button(tableBox, "SaveCombinations", "Sal&va con nome...");
     for (QPushButton* b : {add, remove, pasteButton})
         rowButtons->addWidget(b);
     for (QPushButton* b : {openPoints, savePoints})
@@ -305,7 +305,10 @@ void SectionDialog::appendRows(const std::vector<CombinationRow>& rows)
 void SectionDialog::addRowClick()
 {
     appendRows({CombinationRow{"", "0", "0"}});
+    // The new row is typed at once: label, Tab, N, Tab, M.
+    m_table->setFocus();
     m_table->setCurrentCell(m_table->rowCount() - 1, 0);
+    m_table->editItem(m_table->item(m_table->rowCount() - 1, 0));
 }
 
 void SectionDialog::removeRowClick()
