@@ -1,5 +1,7 @@
 #include "app/data_panel.h"
 
+#include <cctype>
+
 #include "output/number_field.h"
 #include "output/results_table.h"
 #include "output/warning_text.h"
@@ -65,7 +67,15 @@ PanelText panelText(const PanelState& state)
                 "Avvertenze sulle ipotesi: " + std::to_string(state.warnings.size()) + " (testo nel suggerimento)";
             for (const std::string& warning : state.warnings)
                 text.warningDetails += (text.warningDetails.empty() ? "" : "\n") + warning;
-            text.warningList = state.warnings;
+            // Decimal commas in the list: a point between two digits is one.
+            for (std::string warning : state.warnings) {
+                for (std::size_t i = 1; i + 1 < warning.size(); ++i) {
+                    if (warning[i] == '.' && std::isdigit(static_cast<unsigned char>(warning[i - 1])) != 0 &&
+                        std::isdigit(static_cast<unsigned char>(warning[i + 1])) != 0)
+                        warning[i] = ',';
+                }
+                text.warningList.push_back(std::move(warning));
+            }
         }
         if (!state.combinations.empty()) {
             std::size_t inside = 0;

@@ -147,3 +147,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   ""}),
     [](const testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
+
+TEST(Panel, CountsTheCombinationsInsideWithTheWorstUtilisation)
+{
+    PanelState state;
+    load(state);
+    SectionAnalysis analysis = checked(designPoint(OutlineVerdict::Inside, 0.5L), {"deformazione 0.00375, nodo 12"});
+    PointCheck inside = designPoint(OutlineVerdict::Inside, 0.9L);
+    inside.load.label = "SLU 1";
+    PointCheck outside = designPoint(OutlineVerdict::Outside, 1.2L);
+    outside.load.label = "";
+    analysis.points.push_back(inside);
+    analysis.points.push_back(outside);
+    analysis.points.push_back(designPoint(OutlineVerdict::Inside, 0.25L));
+    panelChecked(state, analysis);
+    PanelText text = panelText(state);
+    // The worst is the third point: the design point is point 1.
+    EXPECT_EQ(text.combinations, "Combinazioni di carico: 2 su 3 interne, utilizzo massimo 1,200 (punto 3)");
+    EXPECT_EQ(text.warningList, std::vector<std::string>{"deformazione 0,00375, nodo 12"});
+    EXPECT_EQ(warningsButtonText(text.warningList.size()), "Avvertenze (1)...");
+
+    analysis.points.push_back(designPoint(OutlineVerdict::NotDeterminable, std::nullopt));
+    panelChecked(state, analysis);
+    EXPECT_EQ(panelText(state).combinations, "Combinazioni di carico: 2 su 4 interne, utilizzo massimo n.d.");
+
+    analysis.points.resize(1);
+    panelChecked(state, analysis);
+    EXPECT_EQ(panelText(state).combinations, "");
+}

@@ -34,6 +34,8 @@ QWidget* boxParent()
 
 // A box belongs to the window the user is working in, so it opens centred over it; it
 // still blocks every window of the program.
+constexpr int kUnknownTitleBar = 32;
+
 class Box : public QMessageBox {
 public:
     Box(Icon icon, const QString& caption, const QString& text, StandardButtons buttons,
@@ -51,7 +53,10 @@ protected:
             return;
         const QRect area = m_keepClear();
         const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-        const QRect frame = frameGeometry();
+        QRect frame = frameGeometry();
+        // Before the window manager has framed the box its title bar is not counted yet.
+        if (frame == geometry())
+            frame.setTop(frame.top() - kUnknownTitleBar);
         const QPoint to = clearOfArea(frame, area, on != nullptr ? on->availableGeometry() : QRect());
         // The frame's corner moves, and the window with it.
         if (to != frame.topLeft())

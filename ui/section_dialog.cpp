@@ -139,7 +139,7 @@ SectionDialog::SectionDialog(Dialogs& dialogs, std::function<std::string()> inpu
     QPushButton* add = button(tableBox, "AddCombination", "A&ggiungi");
     QPushButton* remove = button(tableBox, "RemoveCombination", "&Rimuovi");
     QPushButton* pasteButton = button(tableBox, "PasteCombinations", "&Incolla");
-    QPushButton* openPoints = button(tableBox, "OpenCombinations", "Ap&ri...");
+    QPushButton* openPoints = button(tableBox, "OpenCombinations", "A&pri...");
     QPushButton* savePoints = button(tableBox, "SaveCombinations", "Sal&va con nome...");
     for (QPushButton* b : {add, remove, pasteButton})
         rowButtons->addWidget(b);
