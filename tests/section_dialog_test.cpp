@@ -184,6 +184,32 @@ TEST_F(SectionDataDialog, OpenFillsTheFormAndNamesTheFileRelativeOrAbsolute)
     EXPECT_EQ(nameInput(), outside);
     EXPECT_EQ(field("b")->text(), "350");
     EXPECT_EQ(fs::current_path(), before);
+
+    // The file the main window names opens for editing too.
+    test::writeBytes("dati.txt", test::inputFileText({{9, "40"}}));
+    test::findControl<QLineEdit>(form.get(), "NameInput")->setText("dati.txt");
+    click(dialog, "OpenCurrentInput");
+    EXPECT_EQ(field("Rck")->text(), "40");
+    EXPECT_EQ(field("b")->text(), "400");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(SectionDataDialog, ACombinationInErrorStopsThePreCheckNamingIt)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    dialog->pasteBlock("SLU 1\t-1500\t320\n");
+    test::findControl<QTableWidget>(dialog, "CombinationTable")->item(0, 2)->setText("trecento");
+    EXPECT_EQ(test::findControl<QLabel>(dialog, "TableStatus")->text().toStdString(),
+              "combinazione 1 (SLU 1), M: \"trecento\" non è un numero");
+    QTest::keyClicks(test::findControl<QLineEdit>(form.get(), "NameInput"), "dati.txt");
+    click(form.get(), "LoadInput");
+    dialogs.clear();
+    click(form.get(), "PreVerifica");
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error,
+                                                     "combinazione 1 (SLU 1), M: \"trecento\" non è "
+                                                     "un numero." +
+                                                         test::kErrorBoxLines}}));
+    EXPECT_FALSE(test::findControl<QPushButton>(form.get(), "Disegno")->isEnabled());
 }
 
 TEST_F(SectionDataDialog, ThePastedCombinationsAreCheckedAndCountedOnThePanel)
