@@ -423,7 +423,7 @@ TEST_F(PlotWindow, FittedTheOutlineTouchesTheMarginsAtTheWindowsSizeUntilTheNext
     EXPECT_LE(red.right(), 434);
     EXPECT_LE(red.bottom(), 339);
 
-    // The button brings back the Parts' picture, whatever the size.
+    // The button brings back the usual picture, whatever the size.
     press();
     EXPECT_FALSE(window->isFitted());
     const QImage image = picture();
@@ -459,7 +459,7 @@ TEST_F(SavedPicture, OnWhiteTheBackgroundIsWhiteTheAxesBlueAndNoTextFaint)
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), picture().convertToFormat(QImage::Format_RGB32));
 }
 
-// The Parts' picture has 24 lines (axes, arrow heads, outline, cross, guides) and 11
+// The usual picture has 24 lines (axes, arrow heads, outline, cross, guides) and 11
 // texts (title, axis names, four values, two captions with their values).
 TEST_F(SavedPicture, AsSvgItHoldsOneElementForEachItemOfThePlan)
 {

@@ -177,7 +177,7 @@ void TForm2::DisegnaForm2Click()
 {
     runGuarded(m_dialogs, [this] {
         if (m_fitted) {
-            // The Parts' drawing comes back on the Parts' canvas.
+            // The usual drawing comes back on the usual canvas.
             m_fitted.reset();
             m_canvas->clearPicture();
             m_canvas->resize(1906, 1016);

@@ -65,7 +65,7 @@ public:
     // Where the context menu's report and workbook take their data from; without one
     // those entries stay disabled.
     void setLoadedSectionSource(LoadedSectionSource source);
-    // The combinations to draw as numbered crosses; none: the picture of the Parts alone.
+    // The combinations to draw as numbered crosses; none: the usual picture alone.
     void setCheckedLoads(CheckedLoads loads) { m_checked = std::move(loads); }
 
     // "Adatta alla finestra": the picture with the scales that fit it to the window,
