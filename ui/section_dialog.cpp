@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/input_file.h"
 #include "app/points_file.h"
 #include "output/windows1252_text.h"
