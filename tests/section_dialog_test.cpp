@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -303,4 +304,28 @@ TEST_F(SectionDataDialog, ThePanelOpensTheWarningsInFull)
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), "As1 negativo");
     EXPECT_EQ(list->item(1)->text(), QString::fromUtf8(kExactNotDeterminable));
+}
+
+// The 36 elements of the picture are 35 items (the last only leaves the pen solid):
+// with an empty table the press draws those alone.
+TEST_F(SectionDataDialog, WithoutCombinationsThePressDrawsTheUsualPictureAlone)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    QTest::keyClicks(test::findControl<QLineEdit>(form.get(), "NameInput"), "dati.txt");
+    click(form.get(), "LoadInput");
+    click(form.get(), "PreVerifica");
+    EXPECT_EQ(test::findControl<QLabel>(form.get(), "DataPanelCombinations")->isVisible(), false);
+    click(form.get(), "Disegno");
+    TForm2* plot = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TForm2*>(widget); window != nullptr && window->isVisible())
+            plot = window;
+    ASSERT_NE(plot, nullptr);
+    click(plot, "DisegnaForm2");
+    EXPECT_EQ(plot->plannedPicture().items.size(), 35u);
+    EXPECT_FALSE(std::any_of(plot->plannedPicture().items.begin(), plot->plannedPicture().items.end(),
+                             [](const Primitive& item) {
+                                 const auto* line = std::get_if<LinePrimitive>(&item);
+                                 return line != nullptr && line->pen.colour == colours::kMagenta;
+                             }));
 }
