@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -58,9 +59,13 @@ protected:
     }
     void TearDown() override
     {
+        // Collected first: deleting a window deletes its menus, which are top-level too.
+        std::vector<QPointer<TForm2>> plots;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* plot = qobject_cast<TForm2*>(widget); plot != nullptr && plot->isVisible())
-                delete plot;
+            if (auto* plot = qobject_cast<TForm2*>(widget))
+                plots.emplace_back(plot);
+        for (const QPointer<TForm2>& plot : plots)
+            delete plot.data();
         setDrawingExtentsOverride(std::nullopt);
     }
     QLineEdit* field(const std::string& name) const
