@@ -26,6 +26,8 @@ class QRect;
 
 namespace verdalix {
 
+class SectionDialog;
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -43,7 +45,7 @@ public:
     std::optional<LoadedSection> lastGoodLoad() const;
 
     // The form of the section and the table of the load combinations (made at the first use).
-    class SectionDialog* sectionDialog();
+    SectionDialog* sectionDialog();
     void openSectionDialog();
     void openWarningsList();
     // Where the panel lies on the screen: the pre-check's boxes keep clear of it.
@@ -77,7 +79,7 @@ private:
     QLabel* m_DataPanelCombinations = nullptr;
     QPushButton* m_SectionDataButton = nullptr;
     QPushButton* m_WarningsButton = nullptr;
-    class SectionDialog* m_sectionDialog = nullptr;
+    SectionDialog* m_sectionDialog = nullptr;
     PanelState m_panel;
     // The last pre-check's points (the design point first) and exact outline, for the
     // plot windows' further crosses and fitted pictures.
