@@ -1,5 +1,7 @@
 #include "app/data_panel.h"
 
+#include <cctype>
+
 #include "output/number_field.h"
 #include "output/results_table.h"
 #include "output/warning_text.h"
@@ -23,7 +25,10 @@ void panelChecked(PanelState& state, const SectionAnalysis& analysis)
     state.warnings.clear();
     for (const Warning& warning : analysis.warnings)
         state.warnings.push_back(warningText(warning));
+    state.combinations.assign(analysis.points.begin() + (analysis.points.empty() ? 0 : 1), analysis.points.end());
 }
+
+std::string warningsButtonText(std::size_t count) { return "Avvertenze (" + std::to_string(count) + ")..."; }
 
 void panelFailed(PanelState& state) { state.laterStepFailed = true; }
 
@@ -33,7 +38,9 @@ PanelText panelText(const PanelState& state)
     if (!state.section)
         return text;
     const SectionData& s = *state.section;
-    const auto n = [](long double value) { return generalNumber(value); };
+    // Decimal commas, as everywhere in an Italian interface.
+    const auto n = [](long double value) { return withDecimalMark(generalNumber(value), ','); };
+    const auto three = [](long double value) { return withDecimalMark(fixedThreeDecimals(value), ','); };
     if (!s.title.empty())
         text.dataLines.push_back(windows1252Title(s.title));
     text.dataLines.push_back("b x H = " + n(s.b) + " x " + n(s.H) + " mm, c1/c2 = " + n(s.c1) + "/" + n(s.c2) + " mm");
@@ -47,10 +54,10 @@ PanelText panelText(const PanelState& state)
         const char* where = check.outline == OutlineVerdict::Inside    ? "punto interno"
                             : check.outline == OutlineVerdict::Outside ? "punto esterno"
                                                                        : "non determinabile";
-        text.verdict = std::string(kVerdictHeading) + where + ", utilizzo " +
-                       valueOrNotDeterminable(check.utilisation, fixedThreeDecimals);
+        text.verdict =
+            std::string(kVerdictHeading) + where + ", utilizzo " + valueOrNotDeterminable(check.utilisation, +three);
         if (check.exactOutline)
-            text.verdict += " (esatto " + valueOrNotDeterminable(check.exactUtilisation, fixedThreeDecimals) + ")";
+            text.verdict += " (esatto " + valueOrNotDeterminable(check.exactUtilisation, +three) + ")";
         text.verdictRed = check.outline != OutlineVerdict::Inside ||
                           check.exactOutline.value_or(OutlineVerdict::Inside) != OutlineVerdict::Inside;
         if (state.warnings.empty()) {
@@ -60,6 +67,38 @@ PanelText panelText(const PanelState& state)
                 "Avvertenze sulle ipotesi: " + std::to_string(state.warnings.size()) + " (testo nel suggerimento)";
             for (const std::string& warning : state.warnings)
                 text.warningDetails += (text.warningDetails.empty() ? "" : "\n") + warning;
+            // Decimal commas in the list: a point between two digits is one.
+            for (std::string warning : state.warnings) {
+                for (std::size_t i = 1; i + 1 < warning.size(); ++i) {
+                    if (warning[i] == '.' && std::isdigit(static_cast<unsigned char>(warning[i - 1])) != 0 &&
+                        std::isdigit(static_cast<unsigned char>(warning[i + 1])) != 0)
+                        warning[i] = ',';
+                }
+                text.warningList.push_back(std::move(warning));
+            }
+        }
+        if (!state.combinations.empty()) {
+            std::size_t inside = 0;
+            const PointCheck* worst = nullptr;
+            bool undetermined = false;
+            for (const PointCheck& c : state.combinations) {
+                inside += c.accepted(true) ? 1 : 0;
+                if (!c.utilisation)
+                    undetermined = true;
+                else if (worst == nullptr || *c.utilisation > *worst->utilisation)
+                    worst = &c;
+            }
+            text.combinations = "Combinazioni di carico: " + std::to_string(inside) + " su " +
+                                std::to_string(state.combinations.size()) + " interne, utilizzo massimo ";
+            if (undetermined || worst == nullptr) {
+                text.combinations += kNotDeterminableText;
+            } else {
+                // Numbered as the picture's crosses: the design point is point 1.
+                const std::size_t number = static_cast<std::size_t>(worst - state.combinations.data()) + 2;
+                text.combinations +=
+                    three(*worst->utilisation) + " (" +
+                    (worst->load.label.empty() ? "punto " + std::to_string(number) : worst->load.label) + ")";
+            }
         }
     }
     if (state.laterStepFailed)

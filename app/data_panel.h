@@ -17,6 +17,7 @@ struct PanelState {
     std::string fileName;
     std::optional<PointCheck> designPoint;
     std::vector<std::string> warnings;
+    std::vector<PointCheck> combinations;  // the checked load combinations after the design point
     bool laterStepFailed = false;
 };
 
@@ -29,15 +30,20 @@ void panelFailed(PanelState& state);
 
 // The panel's texts; an empty text is not shown.
 struct PanelText {
-    std::vector<std::string> dataLines;  // title, section, design point, file
-    std::string verdict;                 // the outline check of the design point
-    bool verdictRed = false;             // outside or not determinable
-    std::string warnings;                // how many warnings there are
-    std::string warningDetails;          // their texts, one a line, for the tooltip
-    std::string note;                    // after a failure: whose data these are
+    std::vector<std::string> dataLines;    // title, section, design point, file
+    std::string verdict;                   // the outline check of the design point
+    bool verdictRed = false;               // outside or not determinable
+    std::string warnings;                  // how many warnings there are
+    std::string warningDetails;            // their texts, one a line, for the tooltip
+    std::vector<std::string> warningList;  // their texts, for the list the panel opens
+    std::string combinations;              // how many load combinations are inside, the worst
+    std::string note;                      // after a failure: whose data these are
 };
 
 inline constexpr const char* kVerdictHeading = "Verifica sul contorno del dominio: ";
+// "Avvertenze (10)...": what opens the list of the warnings' texts.
+std::string warningsButtonText(std::size_t count);
+
 inline constexpr const char* kLastGoodLoadNote =
     "Operazione non riuscita: questi sono i dati dell'ultimo caricamento riuscito.";
 

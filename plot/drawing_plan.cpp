@@ -125,6 +125,26 @@ void drawAll(Canvas& c, const ExchangeValues& v, DrawingExtents extents, std::sp
 
 }  // namespace
 
+std::vector<Primitive> onWhiteBackground(std::vector<Primitive> items)
+{
+    const auto onWhite = [](Rgb colour) {
+        if (colour == colours::kWhite)
+            return colours::kBlack;
+        if (colour == colours::kYellow)
+            return Rgb{160, 120, 0};
+        if (colour == colours::kAqua)
+            return Rgb{0, 128, 128};
+        return colour;
+    };
+    for (Primitive& item : items) {
+        if (auto* line = std::get_if<LinePrimitive>(&item))
+            line->pen.colour = onWhite(line->pen.colour);
+        else
+            std::get<TextPrimitive>(item).font.colour = onWhite(std::get<TextPrimitive>(item).font.colour);
+    }
+    return items;
+}
+
 DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const PointCheck> points,
                         std::span<const OutlinePoint> exactOutline)
 {

@@ -76,6 +76,10 @@ inline constexpr const char* kPlotTitle = "DOMINIO N [KN] - M [KN*m]";
 // size and its number (its place in points, from 1) in a small font beside it, then the
 // exact outline (closed) as a thin dashed aqua line. A mark or vertex that cannot be
 // mapped or placed stops the plan as the design point does.
+// The colours of a picture on a white background for documents: white becomes black,
+// and yellow and aqua, faint on white, darker shades of themselves.
+std::vector<Primitive> onWhiteBackground(std::vector<Primitive> items);
+
 DrawingPlan planDrawing(const ExchangeValues& values, DrawingExtents extents, std::span<const PointCheck> points = {},
                         std::span<const OutlinePoint> exactOutline = {});
 

@@ -30,6 +30,11 @@ public:
     {
         return std::nullopt;
     }
+    // The file dialog for opening an existing file, with filter; empty when cancelled.
+    virtual std::optional<std::string> openFileName(const std::string& /*caption*/, const std::string& /*filter*/)
+    {
+        return std::nullopt;
+    }
 };
 
 }  // namespace verdalix

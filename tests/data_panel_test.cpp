@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       load(s);
                       panelChecked(s, checked(designPoint(OutlineVerdict::Inside, 0.539258652030179L), {}));
                   },
-                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539", false,
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0,539", false,
                   "Avvertenze sulle ipotesi: nessuna", "", ""},
         PanelCase{"TheExactUtilisationStandsBesideTheOther",
                   [](PanelState& s) {
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       check.exactUtilisation = 0.5314L;
                       panelChecked(s, checked(check, {}));
                   },
-                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539 (esatto 0.531)",
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0,539 (esatto 0,531)",
                   false, "Avvertenze sulle ipotesi: nessuna", "", ""},
         PanelCase{"OutsideTheExactOutlineOnlyIsRed",
                   [](PanelState& s) {
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       check.exactUtilisation = 1.02L;
                       panelChecked(s, checked(check, {}));
                   },
-                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.980 (esatto 1.020)",
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0,980 (esatto 1,020)",
                   true, "Avvertenze sulle ipotesi: nessuna", "", ""},
         PanelCase{
             "AnOutsidePointIsRedAndCountsTheWarnings",
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                 load(s);
                 panelChecked(s, checked(designPoint(OutlineVerdict::Outside, 1.472062468437995L), {"uno", "due"}));
             },
-            kReferenceLines, "Verifica sul contorno del dominio: punto esterno, utilizzo 1.472", true,
+            kReferenceLines, "Verifica sul contorno del dominio: punto esterno, utilizzo 1,472", true,
             "Avvertenze sulle ipotesi: 2 (testo nel suggerimento)", "uno\ndue", ""},
         PanelCase{"AnUndeterminedVerdictIsRed",
                   [](PanelState& s) {
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       panelChecked(s, checked(designPoint(OutlineVerdict::Inside, 0.539258652030179L), {}));
                       panelFailed(s);
                   },
-                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0.539", false,
+                  kReferenceLines, "Verifica sul contorno del dominio: punto interno, utilizzo 0,539", false,
                   "Avvertenze sulle ipotesi: nessuna", "", kLastGoodLoadNote},
         PanelCase{"AGoodLoadAfterAFailureStartsAfresh",
                   [](PanelState& s) {
@@ -139,11 +139,39 @@ INSTANTIATE_TEST_SUITE_P(
                       other.Nsd = -0.25L;
                       panelLoaded(s, other, "altro.txt");
                   },
-                  {"b x H = 300.5 x 600 mm, c1/c2 = 45/55 mm", "As1/As2 = 1200/2000 mm2",
-                   "fyk = 450 N/mm2, Rck = 35 N/mm2", "Nsd = -0.25 kN, Msd = 250 kN*m", "File: altro.txt"},
+                  {"b x H = 300,5 x 600 mm, c1/c2 = 45/55 mm", "As1/As2 = 1200/2000 mm2",
+                   "fyk = 450 N/mm2, Rck = 35 N/mm2", "Nsd = -0,25 kN, Msd = 250 kN*m", "File: altro.txt"},
                   "",
                   false,
                   "",
                   "",
                   ""}),
     [](const testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
+
+TEST(Panel, CountsTheCombinationsInsideWithTheWorstUtilisation)
+{
+    PanelState state;
+    load(state);
+    SectionAnalysis analysis = checked(designPoint(OutlineVerdict::Inside, 0.5L), {"deformazione 0.00375, nodo 12"});
+    PointCheck inside = designPoint(OutlineVerdict::Inside, 0.9L);
+    inside.load.label = "SLU 1";
+    PointCheck outside = designPoint(OutlineVerdict::Outside, 1.2L);
+    outside.load.label = "";
+    analysis.points.push_back(inside);
+    analysis.points.push_back(outside);
+    analysis.points.push_back(designPoint(OutlineVerdict::Inside, 0.25L));
+    panelChecked(state, analysis);
+    PanelText text = panelText(state);
+    // The worst is the third point: the design point is point 1.
+    EXPECT_EQ(text.combinations, "Combinazioni di carico: 2 su 3 interne, utilizzo massimo 1,200 (punto 3)");
+    EXPECT_EQ(text.warningList, std::vector<std::string>{"deformazione 0,00375, nodo 12"});
+    EXPECT_EQ(warningsButtonText(text.warningList.size()), "Avvertenze (1)...");
+
+    analysis.points.push_back(designPoint(OutlineVerdict::NotDeterminable, std::nullopt));
+    panelChecked(state, analysis);
+    EXPECT_EQ(panelText(state).combinations, "Combinazioni di carico: 2 su 4 interne, utilizzo massimo n.d.");
+
+    analysis.points.resize(1);
+    panelChecked(state, analysis);
+    EXPECT_EQ(panelText(state).combinations, "");
+}

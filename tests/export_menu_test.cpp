@@ -115,7 +115,7 @@ TEST_F(ContextMenu, TheMainWindowsBackgroundOffersBothEntriesDisabledBeforeALoad
     EXPECT_EQ(menuOf(form.get(), find<QPushButton>(form.get(), "LoadInput")), nullptr) << "buttons keep their own";
     ExportMenu* menu = menuOf(form.get(), find<QLabel>(form.get(), "ddd1"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Salva relazione di calcolo (PDF)...");
     EXPECT_EQ(menu->actions()[1]->text().toStdString(), "Esporta cartella di lavoro (.xlsx)...");
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
@@ -179,7 +179,7 @@ TEST_F(ContextMenu, ThePlotWindowSavesItsKeptPictureAndTheReport)
     EXPECT_EQ(menuOf(plot, find<QPushButton>(plot, "DisegnaForm2")), nullptr) << "the button keeps its own";
     ExportMenu* menu = menuOf(plot, canvas, {400, 300});
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 3);
+    ASSERT_EQ(menu->actions().size(), 5);
     EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Salva immagine...");
     EXPECT_FALSE(entry(menu, "SavePicture")->isEnabled()) << "nothing drawn yet";
     EXPECT_TRUE(entry(menu, "SaveReport")->isEnabled());

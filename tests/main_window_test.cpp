@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include <QApplication>
@@ -491,12 +492,14 @@ const char* const kReferencePanel =
     "Trave 40x60 - esempio\nb x H = 400 x 600 mm, c1/c2 = 45/55 mm\nAs1/As2 = 1200/2000 mm2\n"
     "fyk = 450 N/mm2, Rck = 35 N/mm2\nNsd = -1200 kN, Msd = 250 kN*m\nFile: dati.txt";
 
-// The figure in "(esatto 0.541)" at the end of a verdict line.
+// The figure in "(esatto 0,541)" at the end of a verdict line.
 double exactFigure(const std::string& verdict)
 {
     const std::size_t start = verdict.find("(esatto ") + 8;
+    std::string figure = verdict.substr(start, verdict.size() - 1 - start);
+    std::replace(figure.begin(), figure.end(), ',', '.');
     double value = -1.0;
-    std::from_chars(verdict.data() + start, verdict.data() + verdict.size() - 1, value);
+    std::from_chars(figure.data(), figure.data() + figure.size(), value);
     return value;
 }
 
@@ -540,7 +543,7 @@ TEST_F(DataPanel, AnInsidePointIsShownInBlackWhileTheBoxIsOpen)
     std::string duringBox;
     dialogs.whileShown = [this, &duringBox] { duringBox = shown(verdict()); };
     click(find<QPushButton>("PreVerifica"));
-    const std::string expected = "Verifica sul contorno del dominio: punto interno, utilizzo 0.539 (esatto ";
+    const std::string expected = "Verifica sul contorno del dominio: punto interno, utilizzo 0,539 (esatto ";
     EXPECT_EQ(duringBox.substr(0, expected.size()), expected);
     EXPECT_EQ(shown(verdict()), duringBox);
     // The section meets the method's assumptions: the exact figure is within 2 % of it.
@@ -557,7 +560,7 @@ TEST_F(DataPanel, APointWithinTheLimitsButOutsideTheOutlineIsRed)
     click(find<QPushButton>("PreVerifica"));
     // The pre-check still says the point is within its limits.
     EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Information, texts::kPointInside}}));
-    const std::string expected = "Verifica sul contorno del dominio: punto esterno, utilizzo 1.472 (esatto ";
+    const std::string expected = "Verifica sul contorno del dominio: punto esterno, utilizzo 1,472 (esatto ";
     EXPECT_EQ(shown(verdict()).substr(0, expected.size()), expected);
     EXPECT_NEAR(exactFigure(shown(verdict())), 1.472, 0.03);
     EXPECT_EQ(verdictColour(), QColor(255, 0, 0));

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QXmlStreamReader>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 #include "gui_support.h"
@@ -355,4 +361,155 @@ TEST_F(PlotWindow, AZeroScaleLeavesTheAxesAndReportsTheError)
     const QImage image = picture();
     EXPECT_EQ(image.pixelColor(100, 227), kBlue);
     EXPECT_FALSE(anyPixel(image, kRed));
+}
+
+namespace {
+
+// The bounds of the red outline as planned (on screen the labels' cells cover parts of it).
+QRect redBounds(const std::vector<Primitive>& items)
+{
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+    for (const Primitive& item : items) {
+        const auto* line = std::get_if<LinePrimitive>(&item);
+        if (line == nullptr || line->pen.colour != colours::kRed)
+            continue;
+        left = std::min({left, line->x1, line->x2});
+        right = std::max({right, line->x1, line->x2});
+        top = std::min({top, line->y1, line->y2});
+        bottom = std::max({bottom, line->y1, line->y2});
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+class SavedPicture : public PlotWindow {
+protected:
+    void save(const char* entry, const std::string& file)
+    {
+        dialogs.fileNames = {file};
+        window->findChild<QAction*>(QString::fromLatin1(entry))->trigger();
+        ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    }
+};
+
+}  // namespace
+
+// At 800 x 600 the viewport is 783 x 583: extents 757 x 557, origin (567, 278), and the
+// margins of 5 % at x = 37.85 and 719.15, y = 27.85 and 529.15. The reference domain's
+// compression (node 7, -4956 kN) asks for the widest N scale, its largest moment (node
+// 4, 581.5 kN*m, 250.15 pixels up against 251.15 down) for the M scale: node 7 lands at
+// 567 - 529 = 38, node 4 at 278 - 250 = 28.
+TEST_F(PlotWindow, FittedTheOutlineTouchesTheMarginsAtTheWindowsSizeUntilTheNextPress)
+{
+    writeExchange(parseExchangeData(test::readBytes(test::dataFile("reference.tmp"))));
+    window->resize(800, 600);
+    window->findChild<QAction*>(QStringLiteral("FitToWindow"))->trigger();
+    ASSERT_TRUE(dialogs.shown.empty());
+    ASSERT_TRUE(window->isFitted());
+    EXPECT_EQ(picture().size(), QSize(783, 583));
+    QRect red = redBounds(window->plannedPicture().items);
+    EXPECT_EQ(red.left(), 38);
+    EXPECT_EQ(red.top(), 28);
+    EXPECT_LE(red.right(), 719);
+    EXPECT_LE(red.bottom(), 529);
+    EXPECT_TRUE(near(picture(), 400, 278, kBlue)) << "the N axis at the fitted origin's height";
+
+    // Resized, it is drawn again: at 500 x 400, extents 457 x 357, origin (342, 178),
+    // margins at 22.85 and 17.85: node 7 at 342 - 319 = 23, node 4 at 178 - 160 = 18.
+    window->resize(500, 400);
+    EXPECT_EQ(picture().size(), QSize(483, 383));
+    red = redBounds(window->plannedPicture().items);
+    EXPECT_EQ(red.left(), 23);
+    EXPECT_EQ(red.top(), 18);
+    EXPECT_LE(red.right(), 434);
+    EXPECT_LE(red.bottom(), 339);
+
+    // The button brings back the usual picture, whatever the size.
+    press();
+    EXPECT_FALSE(window->isFitted());
+    const QImage image = picture();
+    EXPECT_GE(image.width(), 640);
+    EXPECT_EQ(image.pixelColor(100, 227), kBlue);
+    EXPECT_EQ(image.pixelColor(459, 400), kBlue);
+    window->resize(700, 500);
+    EXPECT_TRUE(picture() == image);
+}
+
+TEST_F(SavedPicture, OnWhiteTheBackgroundIsWhiteTheAxesBlueAndNoTextFaint)
+{
+    writeExchange(fixture());
+    press();
+    save("SaveWhitePicture", "bianca.png");
+    QImage saved;
+    ASSERT_TRUE(saved.load("bianca.png"));
+    saved = saved.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(saved.size(), picture().size());
+    EXPECT_EQ(saved.pixelColor(620, 227), QColor(Qt::white));  // beyond the arrow head
+    EXPECT_EQ(saved.pixelColor(100, 227), kBlue);
+    EXPECT_FALSE(anyPixel(saved, QColor(255, 255, 0))) << "yellow is faint on white";
+    EXPECT_FALSE(anyPixel(saved, QColor(Qt::black)) && !anyPixel(saved, QColor(Qt::white)));
+    // The title's letters are dark on white.
+    int dark = 0;
+    for (int y = 50; y < 80; ++y)
+        for (int x = 10; x < 300; ++x)
+            dark += saved.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    EXPECT_GT(dark, 100);
+    // The picture as on screen stays the default.
+    save("SavePicture", "schermo.png");
+    ASSERT_TRUE(saved.load("schermo.png"));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), picture().convertToFormat(QImage::Format_RGB32));
+}
+
+// The usual picture has 24 lines (axes, arrow heads, outline, cross, guides) and 11
+// texts (title, axis names, four values, two captions with their values).
+TEST_F(SavedPicture, AsSvgItHoldsOneElementForEachItemOfThePlan)
+{
+    writeExchange(fixture());
+    press();
+    save("SavePicture", "dominio.svg");
+    QFile file(QStringLiteral("dominio.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int lines = 0, texts = 0;
+    QString width;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        lines += xml.name() == QStringLiteral("line") ? 1 : 0;
+        texts += xml.name() == QStringLiteral("text") ? 1 : 0;
+        if (xml.name() == QStringLiteral("svg"))
+            width = xml.attributes().value(QStringLiteral("width")).toString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(lines, 24);
+    EXPECT_EQ(texts, 11);
+    EXPECT_EQ(static_cast<std::size_t>(lines + texts), window->plannedPicture().items.size());
+    EXPECT_EQ(width.toInt(), picture().width());
+}
+
+TEST_F(SavedPicture, AsSvgARealViewerDrawsTheAxesWhereTheScreenHasThem)
+{
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    writeExchange(fixture());
+    press();
+    save("SaveWhitePicture", "dominio.svg");
+    ASSERT_EQ(std::system("rsvg-convert -o dominio.png dominio.svg"), 0);
+    QImage drawn;
+    ASSERT_TRUE(drawn.load("dominio.png"));
+    drawn = drawn.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(drawn.size(), picture().size());
+    EXPECT_EQ(drawn.pixelColor(100, 227), kBlue);
+    EXPECT_EQ(drawn.pixelColor(459, 400), kBlue);
+    EXPECT_EQ(drawn.pixelColor(620, 227), QColor(Qt::white));
+}
+
+TEST_F(SavedPicture, AsPdfItKeepsItsTextsAsText)
+{
+    writeExchange(fixture());
+    press();
+    save("SavePicture", "dominio.pdf");
+    ASSERT_EQ(std::system("pdftotext dominio.pdf dominio.txt"), 0);
+    const std::string text = test::readBytes("dominio.txt");
+    EXPECT_NE(text.find("DOMINIO N [KN] - M [KN*m]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nsd [KN]:"), std::string::npos);
 }

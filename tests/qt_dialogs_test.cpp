@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/workflow.h"
 #include "runtime/handler_guard.h"
 #include "ui/qt_dialogs.h"
 #include "ui/translation.h"
@@ -154,3 +155,53 @@ TEST(Translation, MessageBoxButtonsReadInItalian)
     EXPECT_FALSE(abort.isEmpty());
     EXPECT_NE(abort, "Abort");
 }
+
+// The main window at (21, 19), its panel at (290, 64) 326 x 176 inside it.
+const QRect kPanel(311, 83, 326, 176);
+const QRect kScreen(0, 0, 1920, 1080);
+
+TEST(ClearOfArea, ABoxThatWouldCoverTheAreaGoesBelowItOrBesideIt)
+{
+    // Centred over the main window it covers the panel: it goes 12 pixels below it.
+    EXPECT_EQ(clearOfArea(QRect(134, 120, 400, 140), kPanel, kScreen), QPoint(311, 271));
+    // A box that covers nothing of the panel stays where it is.
+    EXPECT_EQ(clearOfArea(QRect(0, 300, 200, 100), kPanel, kScreen), QPoint(0, 300));
+    // No room below on a short screen: beside it, on the right.
+    EXPECT_EQ(clearOfArea(QRect(134, 120, 400, 140), kPanel, QRect(0, 0, 1920, 400)), QPoint(649, 83));
+    // Near the screen's right edge the box is kept on the screen.
+    EXPECT_EQ(clearOfArea(QRect(1500, 120, 400, 140), QRect(1600, 83, 300, 176), kScreen), QPoint(1520, 271));
+    // No area: nothing moves.
+    EXPECT_EQ(clearOfArea(QRect(134, 120, 400, 140), QRect(), kScreen), QPoint(134, 120));
+}
+
+// Every box of the pre-check, with the main window's panel to keep clear of.
+class BoxBesideThePanel : public RealBoxes, public testing::WithParamInterface<ParentCase> {};
+
+TEST_P(BoxBesideThePanel, LeavesThePanelUncoveredAndStaysApplicationModal)
+{
+    QWidget window;
+    window.setGeometry(21, 19, 627, 345);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    dialogs.setKeepClear([] { return kPanel; });
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_FALSE(box->frameGeometry().intersects(kPanel))
+            << box->frameGeometry().x() << "," << box->frameGeometry().y();
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box->parentWidget(), &window);
+        box->close();
+    });
+    GetParam().show(dialogs);
+    EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BoxBesideThePanel,
+    testing::Values(ParentCase{"Information", [](QtDialogs& d) { d.information(texts::kPointInside); }},
+                    ParentCase{"AbortIgnore", [](QtDialogs& d) { d.warningAbortIgnore(texts::kPointOutside); }}),
+    [](const testing::TestParamInfo<ParentCase>& info) { return std::string(info.param.name); });

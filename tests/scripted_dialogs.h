@@ -62,6 +62,11 @@ public:
         fileNames.pop_front();
         return name;
     }
+    // Recorded with an empty suggestion; answered from the same fileNames.
+    std::optional<std::string> openFileName(const std::string& caption, const std::string& filter) override
+    {
+        return saveFileName(caption, "", filter);
+    }
 
     void clear() { shown.clear(); }
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "plot/svg_picture.h"
+
 namespace verdalix {
 namespace {
 
@@ -22,30 +24,43 @@ void paintLine(QPainter& painter, const LinePrimitive& line)
     painter.drawLine(QPoint(line.x1, line.y1), QPoint(line.x2, line.y2));
 }
 
-void paintText(QPainter& painter, const TextPrimitive& text)
+QFont textFont(const TextPrimitive& text)
 {
     QFont font = QGuiApplication::font();
     font.setPointSize(text.font.pointSize);
     font.setBold(text.font.bold);
+    return font;
+}
+
+void paintText(QPainter& painter, const TextPrimitive& text, Rgb cellColour)
+{
+    const QFont font = textFont(text);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     const QString value = QString::fromUtf8(text.text.data(), static_cast<qsizetype>(text.text.size()));
-    painter.fillRect(QRect(text.x, text.y, metrics.horizontalAdvance(value), metrics.height()),
-                     qcolour(colours::kBlack));
+    painter.fillRect(QRect(text.x, text.y, metrics.horizontalAdvance(value), metrics.height()), qcolour(cellColour));
     painter.setPen(qcolour(text.font.colour));
     painter.drawText(QPoint(text.x, text.y + metrics.ascent()), value);
 }
 
 }  // namespace
 
-void paintPrimitives(QPainter& painter, const std::vector<Primitive>& items)
+TextCell measureText(const TextPrimitive& text, QPaintDevice* device)
+{
+    const QFontMetrics metrics(textFont(text), device);
+    const QString value = QString::fromUtf8(text.text.data(), static_cast<qsizetype>(text.text.size()));
+    return TextCell{static_cast<double>(metrics.horizontalAdvance(value)), static_cast<double>(metrics.height()),
+                    static_cast<double>(metrics.ascent())};
+}
+
+void paintPrimitives(QPainter& painter, const std::vector<Primitive>& items, Rgb cellColour)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const Primitive& item : items) {
         if (const auto* line = std::get_if<LinePrimitive>(&item))
             paintLine(painter, *line);
         else
-            paintText(painter, std::get<TextPrimitive>(item));
+            paintText(painter, std::get<TextPrimitive>(item), cellColour);
     }
 }
 

@@ -5,13 +5,19 @@
 #include <vector>
 
 #include "plot/drawing_plan.h"
+#include "plot/svg_picture.h"
 
+class QPaintDevice;
 class QPainter;
 
 namespace verdalix {
 
-// Paints the primitives in order: lines without antialiasing, texts over black cells.
-void paintPrimitives(QPainter& painter, const std::vector<Primitive>& items);
+// Paints the primitives in order: lines without antialiasing, texts over cells of
+// cellColour (the background: black on screen).
+void paintPrimitives(QPainter& painter, const std::vector<Primitive>& items, Rgb cellColour = colours::kBlack);
+
+// A text's cells as paintPrimitives fills them on device.
+TextCell measureText(const TextPrimitive& text, QPaintDevice* device);
 
 // A black image of the given size, at 96 dots per inch so that point sizes match a
 // standard screen, with devicePixelRatio for a high-density back buffer.

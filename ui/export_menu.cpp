@@ -27,8 +27,15 @@ void ExportMenu::addPictureEntry(std::function<const QImage*()> picture)
     m_picture = std::move(picture);
     m_pictureEntry = new QAction(QString::fromUtf8(kSavePictureEntry), this);
     m_pictureEntry->setObjectName(QStringLiteral("SavePicture"));
-    connect(m_pictureEntry, &QAction::triggered, this, [this] { savePicture(); });
+    connect(m_pictureEntry, &QAction::triggered, this, [this] { savePicture(false); });
     insertAction(m_reportEntry, m_pictureEntry);
+}
+
+void ExportMenu::setPlannedPicture(std::function<const PlannedPicture*()> planned)
+{
+    m_planned = std::move(planned);
+    m_whitePictureEntry = addAction(QString::fromUtf8(kSaveWhitePictureEntry), this, [this] { savePicture(true); });
+    m_whitePictureEntry->setObjectName(QStringLiteral("SaveWhitePicture"));
 }
 
 void ExportMenu::showAt(const QPoint& globalPosition)
@@ -39,6 +46,10 @@ void ExportMenu::showAt(const QPoint& globalPosition)
     if (m_pictureEntry != nullptr) {
         const QImage* picture = m_picture ? m_picture() : nullptr;
         m_pictureEntry->setEnabled(picture != nullptr && !picture->isNull());
+    }
+    if (m_whitePictureEntry != nullptr) {
+        const PlannedPicture* planned = m_planned ? m_planned() : nullptr;
+        m_whitePictureEntry->setEnabled(planned != nullptr && !planned->items.empty());
     }
     popup(globalPosition);
 }
@@ -58,7 +69,9 @@ void ExportMenu::saveReport()
         const std::optional<std::string> file =
             m_dialogs.saveFileName("Salva relazione di calcolo (PDF)", suggested(".pdf"), "PDF (*.pdf)");
         if (file)
-            exportReport(calculateResults(loaded->inputFile, analyseSection(loaded->section, {}, true)), *file);
+            exportReport(
+                calculateResults(loaded->inputFile, analyseSection(loaded->section, loaded->combinations, true)),
+                *file);
     });
 }
 
@@ -71,19 +84,29 @@ void ExportMenu::exportWorkbook()
         const std::optional<std::string> file = m_dialogs.saveFileName(
             "Esporta cartella di lavoro (.xlsx)", suggested(".xlsx"), "Cartella di lavoro di Excel (*.xlsx)");
         if (file)
-            writeWorkbook(calculateResults(loaded->inputFile, analyseSection(loaded->section, {}, true)), *file);
+            writeWorkbook(
+                calculateResults(loaded->inputFile, analyseSection(loaded->section, loaded->combinations, true)),
+                *file);
     });
 }
 
-void ExportMenu::savePicture()
+void ExportMenu::savePicture(bool whiteBackground)
 {
-    runGuarded(m_dialogs, [this] {
+    runGuarded(m_dialogs, [this, whiteBackground] {
         const QImage* picture = m_picture ? m_picture() : nullptr;
-        if (picture == nullptr || picture->isNull())
+        const PlannedPicture* planned = m_planned ? m_planned() : nullptr;
+        if (whiteBackground ? planned == nullptr : picture == nullptr || picture->isNull())
             return;
         const std::optional<std::string> file = m_dialogs.saveFileName(
-            "Salva immagine", suggested(".png"), "Immagini (*.png *.jpg *.bmp *.ppm);;Tutti i file (*)");
-        if (file)
+            whiteBackground ? "Salva immagine su sfondo bianco" : "Salva immagine", suggested(".png"),
+            "Immagini (*.png *.jpg *.bmp *.ppm *.svg *.pdf);;Tutti i file (*)");
+        if (!file)
+            return;
+        // The picture as on screen is saved as it is kept, pixel for pixel.
+        const std::string format = pictureFormat(*file);
+        if (planned != nullptr && (whiteBackground || format == "svg" || format == "pdf"))
+            savePlannedPicture(*planned, whiteBackground, *file);
+        else
             savePictureFile(*picture, *file);
     });
 }

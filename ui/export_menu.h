@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "analysis/point_check.h"
 #include "analysis/section_data.h"
 #include "runtime/dialogs.h"
 
@@ -18,11 +20,13 @@ namespace verdalix {
 struct LoadedSection {
     std::string inputFile;
     SectionData section;
+    std::vector<LoadCombination> combinations;  // those of the last pre-check of this load
 };
 
 using LoadedSectionSource = std::function<std::optional<LoadedSection>()>;
 
 inline constexpr const char* kSavePictureEntry = "Salva immagine...";
+inline constexpr const char* kSaveWhitePictureEntry = "Salva immagine su sfondo bianco...";
 inline constexpr const char* kSaveReportEntry = "Salva relazione di calcolo (PDF)...";
 inline constexpr const char* kExportWorkbookEntry = "Esporta cartella di lavoro (.xlsx)...";
 
@@ -38,19 +42,24 @@ public:
     void setSource(LoadedSectionSource source) { m_source = std::move(source); }
     // Adds "Salva immagine..." at the top, for the picture that returns (none: disabled).
     void addPictureEntry(std::function<const QImage*()> picture);
+    // What the picture was drawn from: "Salva immagine..." then writes SVG and PDF too,
+    // and "Salva immagine su sfondo bianco..." (added at the end) the same on white.
+    void setPlannedPicture(std::function<const struct PlannedPicture*()> planned);
     // Enables the entries that have something to save, then shows the menu.
     void showAt(const QPoint& globalPosition);
 
 private:
     void saveReport();
     void exportWorkbook();
-    void savePicture();
+    void savePicture(bool whiteBackground);
     std::string suggested(const char* suffix) const;
 
     Dialogs& m_dialogs;
     LoadedSectionSource m_source;
     std::function<const QImage*()> m_picture;
+    std::function<const struct PlannedPicture*()> m_planned;
     QAction* m_pictureEntry = nullptr;
+    QAction* m_whitePictureEntry = nullptr;
     QAction* m_reportEntry = nullptr;
     QAction* m_workbookEntry = nullptr;
 };

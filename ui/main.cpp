@@ -133,6 +133,7 @@ int runWindows(int argc, char** argv, const std::vector<std::string>& args)
     Unit1Values values;
     QtDialogs dialogs;
     TForm1 form1(values, dialogs);
+    dialogs.setKeepClear([&form1] { return form1.isVisible() ? form1.panelOnScreen() : QRect(); });
     TForm2 form2(dialogs);  // created at start-up, never shown
     if (!line.batch.inputFile.empty()) {
         // The outputs belong beside the file: work in its folder, as if started there. A

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <exception>
 
 #include "analysis/section_analysis.h"
+#include "app/combination_table.h"
 #include "output/domain_files.h"
 #include "runtime/file_io.h"
 #include "runtime/handler_guard.h"
@@ -20,6 +22,8 @@
 #include "ui/file_names.h"
 #include "ui/form_design.h"
 #include "ui/plot_window.h"
+#include "ui/section_dialog.h"
+#include "ui/warnings_dialog.h"
 
 namespace verdalix {
 namespace {
@@ -124,6 +128,10 @@ void TForm1::buildDesign()
     // The background's context menu; the controls keep their own.
     m_exportMenu = new ExportMenu(
         m_dialogs, [this] { return lastGoodLoad(); }, this);
+    auto* dataEntry = new QAction(QString::fromUtf8(kSectionDataEntry), m_exportMenu);
+    dataEntry->setObjectName(QStringLiteral("SectionData"));
+    connect(dataEntry, &QAction::triggered, this, [this] { openSectionDialog(); });
+    m_exportMenu->addAction(dataEntry);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         QWidget* under = childAt(position);
@@ -136,8 +144,30 @@ std::optional<LoadedSection> TForm1::lastGoodLoad() const
 {
     if (!m_loadedFile)
         return std::nullopt;
-    return LoadedSection{*m_loadedFile, m_values.sectionData};
+    return LoadedSection{*m_loadedFile, m_values.sectionData, m_checkedCombinations};
 }
+
+SectionDialog* TForm1::sectionDialog()
+{
+    if (m_sectionDialog == nullptr) {
+        m_sectionDialog = new SectionDialog(
+            m_dialogs, [this] { return fileNameBytes(m_NameInput->text()); },
+            [this](const std::string& name) { m_NameInput->setText(fileNameText(name)); }, this);
+    }
+    return m_sectionDialog;
+}
+
+void TForm1::openSectionDialog()
+{
+    SectionDialog* dialog = sectionDialog();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void TForm1::openWarningsList() { showWarningsList(this, panelText(m_panel).warningList); }
+
+QRect TForm1::panelOnScreen() const { return QRect(m_DataPanel->mapToGlobal(QPoint(0, 0)), m_DataPanel->size()); }
 
 void TForm1::buildPanel()
 {
@@ -161,7 +191,20 @@ void TForm1::buildPanel()
     }
     m_DataPanelVerdict->setWordWrap(true);
     m_DataPanelNotes->setWordWrap(true);
+    m_DataPanelCombinations = place<QLabel>(m_DataPanel, "DataPanelCombinations", {});
+    m_DataPanelCombinations->setFont(designFont("Times New Roman", 13));
+    m_DataPanelCombinations->setTextFormat(Qt::PlainText);
+    m_DataPanelCombinations->setWordWrap(true);
+    layout->insertWidget(2, m_DataPanelCombinations);
     layout->addStretch(1);
+
+    // Below the panel, left of EXIT: the form of the data and the warnings' list.
+    m_SectionDataButton = button(this, "SectionDataButton", {290, 248, 200, 24}, kSectionDataEntry, 13);
+    m_WarningsButton = button(this, "WarningsButton", {290, 277, 200, 24}, "", 13);
+    setTabOrder(m_Disegno, m_SectionDataButton);
+    setTabOrder(m_SectionDataButton, m_WarningsButton);
+    connect(m_SectionDataButton, &QPushButton::clicked, this, [this] { openSectionDialog(); });
+    connect(m_WarningsButton, &QPushButton::clicked, this, [this] { openWarningsList(); });
     showPanel();
 }
 
@@ -190,6 +233,11 @@ void TForm1::showPanel()
     m_DataPanelNotes->setText(notes.join(QLatin1Char('\n')));
     m_DataPanelNotes->setVisible(!notes.isEmpty());
     m_DataPanel->setToolTip(QString::fromStdString(text.warningDetails));
+
+    m_DataPanelCombinations->setText(QString::fromStdString(text.combinations));
+    m_DataPanelCombinations->setVisible(!text.combinations.empty());
+    m_WarningsButton->setText(QString::fromStdString(warningsButtonText(text.warningList.size())));
+    m_WarningsButton->setVisible(!text.warningList.empty());
 }
 
 void TForm1::noteFailure(const std::function<void()>& step)
@@ -235,6 +283,7 @@ void TForm1::LoadInputClick()
                 return;
             }
             m_loadedFile = name;
+            m_checkedCombinations.clear();
             m_PreVerifica->setEnabled(true);
             panelLoaded(m_panel, m_values.sectionData, m_NameInput->text().toStdString());
             showPanel();
@@ -247,8 +296,12 @@ void TForm1::PreVerificaClick()
     runGuarded(m_dialogs, [this] {
         noteFailure([this] {
             // The verdict is on the panel while the pre-check's box is open.
-            const SectionAnalysis analysis = analyseSection(m_values.sectionData, {}, true);
-            preCheckStep(m_values, analysis, m_dialogs, [this, &analysis] {
+            const std::vector<LoadCombination> combinations = combinationsOf(
+                m_sectionDialog != nullptr ? m_sectionDialog->combinationRows() : std::vector<CombinationRow>{});
+            const SectionAnalysis analysis = analyseSection(m_values.sectionData, combinations, true);
+            preCheckStep(m_values, analysis, m_dialogs, [this, &analysis, &combinations] {
+                m_checked = CheckedLoads{analysis.points, analysis.exact.outline};
+                m_checkedCombinations = combinations;
                 panelChecked(m_panel, analysis);
                 showPanel();
             });
@@ -266,6 +319,8 @@ void TForm1::DisegnoClick()
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->setLoadedSectionSource(
                 [form = QPointer<TForm1>(this)] { return form ? form->lastGoodLoad() : std::nullopt; });
+            // The points of the pre-check whose nodes this exchange file holds.
+            window->setCheckedLoads(m_checked);
             window->show();
         });
     });

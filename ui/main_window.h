@@ -17,12 +17,16 @@
 #include "app/workflow.h"
 #include "runtime/dialogs.h"
 #include "ui/export_menu.h"
+#include "ui/plot_window.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRect;
 
 namespace verdalix {
+
+class SectionDialog;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -39,6 +43,13 @@ public:
 
     // The input file and section data of the last load that read the whole file.
     std::optional<LoadedSection> lastGoodLoad() const;
+
+    // The form of the section and the table of the load combinations (made at the first use).
+    SectionDialog* sectionDialog();
+    void openSectionDialog();
+    void openWarningsList();
+    // Where the panel lies on the screen: the pre-check's boxes keep clear of it.
+    QRect panelOnScreen() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,7 +76,15 @@ private:
     QLabel* m_DataPanelText = nullptr;
     QLabel* m_DataPanelVerdict = nullptr;
     QLabel* m_DataPanelNotes = nullptr;
+    QLabel* m_DataPanelCombinations = nullptr;
+    QPushButton* m_SectionDataButton = nullptr;
+    QPushButton* m_WarningsButton = nullptr;
+    SectionDialog* m_sectionDialog = nullptr;
     PanelState m_panel;
+    // The last pre-check's points (the design point first) and exact outline, for the
+    // plot windows' further crosses and fitted pictures.
+    CheckedLoads m_checked;
+    std::vector<LoadCombination> m_checkedCombinations;
 
     Unit1Values& m_values;
     Dialogs& m_dialogs;

@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include "output/domain_files.h"
 #include "plot/drawing_plan.h"
@@ -50,6 +52,66 @@ void savePictureFile(const QImage& image, const std::string& path)
         throw RunError(messages::kDiskWrite, path);
     // Written like the other files, so a failure gives the same messages and keeps the previous file.
     replaceWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+namespace {
+
+QImage pictureCanvas(const PlannedPicture& picture, Rgb background)
+{
+    QImage image = blackCanvas(picture.width, picture.height, 1.0, picture.dotsPerInch);
+    image.fill(QColor(background.red, background.green, background.blue));
+    return image;
+}
+
+}  // namespace
+
+std::string svgOfPicture(const PlannedPicture& picture, bool whiteBackground)
+{
+    const Rgb background = whiteBackground ? colours::kWhite : colours::kBlack;
+    const std::vector<Primitive> items = whiteBackground ? onWhiteBackground(picture.items) : picture.items;
+    // Measured on an image of the picture's density, as the screen's picture was painted.
+    QImage probe = blackCanvas(1, 1, 1.0, picture.dotsPerInch);
+    return svgPicture(
+        items, picture.width, picture.height, background,
+        [&probe](const TextPrimitive& text) { return measureText(text, &probe); }, picture.dotsPerInch / 72.0);
+}
+
+void savePlannedPicture(const PlannedPicture& picture, bool whiteBackground, const std::string& path)
+{
+    const std::string format = pictureFormat(path);
+    const Rgb background = whiteBackground ? colours::kWhite : colours::kBlack;
+    const std::vector<Primitive> items = whiteBackground ? onWhiteBackground(picture.items) : picture.items;
+    if (format == "svg") {
+        const std::string svg = svgOfPicture(picture, whiteBackground);
+        replaceWholeFile(path, svg);
+        return;
+    }
+    if (format == "pdf") {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter pdf(&buffer);
+            pdf.setCreator(QStringLiteral("Verdalix"));
+            pdf.setResolution(static_cast<int>(picture.dotsPerInch));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            const double toPoints = 72.0 / picture.dotsPerInch;
+            pdf.setPageSize(QPageSize(QSizeF(picture.width * toPoints, picture.height * toPoints), QPageSize::Point,
+                                      QString(), QPageSize::ExactMatch));
+            QPainter painter(&pdf);
+            painter.fillRect(QRect(0, 0, picture.width, picture.height),
+                             QColor(background.red, background.green, background.blue));
+            paintPrimitives(painter, items, background);
+        }
+        replaceWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return;
+    }
+    QImage image = pictureCanvas(picture, background);
+    {
+        QPainter painter(&image);
+        paintPrimitives(painter, items, background);
+    }
+    savePictureFile(image, path);
 }
 
 bool canWritePictureFormat(const std::string& format)

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "plot/drawing_plan.h"
@@ -20,6 +21,22 @@ void exportPicture(const BatchOptions& options, std::span<const PointCheck> poin
 // Saves the image at path in the format its suffix gives; an unknown format or a
 // failed write throws RunError.
 void savePictureFile(const QImage& image, const std::string& path);
+
+// What a plot window has drawn since its picture was last cleared, in device pixels.
+struct PlannedPicture {
+    std::vector<Primitive> items;
+    int width = 0;
+    int height = 0;
+    double dotsPerInch = 96.0;  // at which the fonts' point sizes were painted
+};
+
+// Saves the picture at path in the format its suffix gives: SVG (our own writer) and
+// PDF (vector, one page of the picture's size) or any pixel format, on black as on
+// screen or on white for documents (onWhiteBackground's colours). Whole or not at all.
+void savePlannedPicture(const PlannedPicture& picture, bool whiteBackground, const std::string& path);
+
+// The SVG text of the picture.
+std::string svgOfPicture(const PlannedPicture& picture, bool whiteBackground);
 
 // True when Qt has a writer for the format (a lower-case suffix: png, jpg, bmp, ...).
 bool canWritePictureFormat(const std::string& format);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include "output/domain_files.h"
 #include "plot/drawing_plan.h"
 #include "plot/exchange_reader.h"
+#include "plot/fitted_mapping.h"
 #include "runtime/handler_guard.h"
 #include "runtime/run_error.h"
 #include "ui/canvas_painter.h"
@@ -69,6 +71,25 @@ QImage& PlotCanvas::growPicture(int width, int height)
     if (this->width() < reach.width() || this->height() < reach.height())
         resize(this->size().expandedTo(reach));
     return m_picture;
+}
+
+QImage& PlotCanvas::replacePicture(int width, int height)
+{
+    const qreal ratio = devicePixelRatioF();
+    m_picture = blackCanvas(width, height);
+    const qreal dpi = (screen() != nullptr ? screen()->logicalDotsPerInch() : 96.0) * ratio;
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    m_picture.setDotsPerMeterX(dotsPerMeter);
+    m_picture.setDotsPerMeterY(dotsPerMeter);
+    resize(qFloor(width / ratio), qFloor(height / ratio));
+    update();
+    return m_picture;
+}
+
+void PlotCanvas::clearPicture()
+{
+    m_picture = QImage();
+    update();
 }
 
 void PlotCanvas::paintEvent(QPaintEvent* event)
@@ -130,6 +151,9 @@ TForm2::TForm2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), m_dialogs(d
     // The picture's context menu; the button keeps its own.
     m_exportMenu = new ExportMenu(m_dialogs, {}, this);
     m_exportMenu->addPictureEntry([this] { return &m_canvas->picture(); });
+    m_exportMenu->setPlannedPicture([this] { return &m_planned; });
+    QAction* fit = m_exportMenu->addAction(QString::fromUtf8(kFitToWindowEntry), this, [this] { fitToWindowClick(); });
+    fit->setObjectName(QStringLiteral("FitToWindow"));
     m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_canvas, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (m_canvas->childAt(position) != m_DisegnaForm2)
@@ -152,17 +176,69 @@ void TForm2::setLoadedSectionSource(LoadedSectionSource source) { m_exportMenu->
 void TForm2::DisegnaForm2Click()
 {
     runGuarded(m_dialogs, [this] {
+        if (m_fitted) {
+            // The usual drawing comes back on the usual canvas.
+            m_fitted.reset();
+            m_canvas->clearPicture();
+            m_canvas->resize(1906, 1016);
+            m_planned = PlannedPicture{};
+        }
         const ExchangeValues values = readExchangeFile(kExchangeFileName);
         const DrawingExtents extents = drawingExtents(*this);
-        const DrawingPlan plan = planDrawing(values, extents);
+        const DrawingPlan plan = planDrawing(values, extents, m_checked.points);
         {
-            QPainter painter(&m_canvas->growPicture(extents.maxX + 1, extents.maxY + 1));
+            QImage& picture = m_canvas->growPicture(extents.maxX + 1, extents.maxY + 1);
+            QPainter painter(&picture);
             paintPrimitives(painter, plan.items);
+            m_planned.items.insert(m_planned.items.end(), plan.items.begin(), plan.items.end());
+            m_planned.width = picture.width();
+            m_planned.height = picture.height();
+            m_planned.dotsPerInch = picture.dotsPerMeterX() * 0.0254;
         }
         m_canvas->update();
         if (plan.error)
             throw RunError(*plan.error);
     });
+}
+
+void TForm2::fitToWindowClick()
+{
+    runGuarded(m_dialogs, [this] {
+        m_fitted = readExchangeFile(kExchangeFileName);
+        drawFitted();
+    });
+}
+
+void TForm2::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_fitted)
+        runGuarded(m_dialogs, [this] { drawFitted(); });
+}
+
+void TForm2::drawFitted()
+{
+    // The viewport's size in device pixels: the picture fills what the window shows.
+    const qreal ratio = devicePixelRatioF();
+    // Without the scroll bars, which are always on.
+    const QSize shown = m_scrollArea->maximumViewportSize();
+    const int width = std::max(qFloor(shown.width() * ratio), 2);
+    const int height = std::max(qFloor(shown.height() * ratio), 2);
+    const DrawingExtents extents{static_cast<std::int16_t>(std::min(width, 32767) - 1),
+                                 static_cast<std::int16_t>(std::min(height, 32767) - 1)};
+    std::vector<OutlinePoint> further;
+    for (std::size_t i = 1; i < m_checked.points.size(); ++i)
+        further.push_back(OutlinePoint{m_checked.points[i].load.N, m_checked.points[i].load.M});
+    const ExchangeValues values = fittedExchangeValues(*m_fitted, extents, further, m_checked.exactOutline);
+    const DrawingPlan plan = planDrawing(values, extents, m_checked.points, m_checked.exactOutline);
+    QImage& picture = m_canvas->replacePicture(extents.maxX + 1, extents.maxY + 1);
+    {
+        QPainter painter(&picture);
+        paintPrimitives(painter, plan.items);
+    }
+    m_planned = PlannedPicture{plan.items, picture.width(), picture.height(), picture.dotsPerMeterX() * 0.0254};
+    if (plan.error)
+        throw RunError(*plan.error);
 }
 
 }  // namespace verdalix

@@ -8,6 +8,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
 
 #include "ui/file_names.h"
 
@@ -30,38 +34,95 @@ QWidget* boxParent()
 
 // A box belongs to the window the user is working in, so it opens centred over it; it
 // still blocks every window of the program.
+constexpr int kUnknownTitleBar = 32;
+
 class Box : public QMessageBox {
 public:
-    Box(Icon icon, const QString& caption, const QString& text, StandardButtons buttons)
-        : QMessageBox(icon, caption, text, buttons, boxParent())
+    Box(Icon icon, const QString& caption, const QString& text, StandardButtons buttons,
+        const std::function<QRect()>& keepClear)
+        : QMessageBox(icon, caption, text, buttons, boxParent()), m_keepClear(keepClear)
     {
         setWindowModality(Qt::ApplicationModal);
     }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!m_keepClear)
+            return;
+        const QRect area = m_keepClear();
+        const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        QRect frame = frameGeometry();
+        // Before the window manager has framed the box its title bar is not counted yet.
+        if (frame == geometry())
+            frame.setTop(frame.top() - kUnknownTitleBar);
+        const QPoint to = clearOfArea(frame, area, on != nullptr ? on->availableGeometry() : QRect());
+        // The frame's corner moves, and the window with it.
+        if (to != frame.topLeft())
+            move(pos() + (to - frame.topLeft()));
+    }
+
+private:
+    std::function<QRect()> m_keepClear;
 };
 
-void showOk(QMessageBox::Icon icon, const QString& caption, const std::string& text)
+void showOk(QMessageBox::Icon icon, const QString& caption, const std::string& text,
+            const std::function<QRect()>& keepClear)
 {
-    Box box(icon, caption, qt(text), QMessageBox::Ok);
+    Box box(icon, caption, qt(text), QMessageBox::Ok, keepClear);
     box.exec();
 }
 
 }  // namespace
 
-void QtDialogs::warning(const std::string& text) { showOk(QMessageBox::Warning, QStringLiteral("Attenzione"), text); }
+QPoint clearOfArea(const QRect& frame, const QRect& area, const QRect& screen)
+{
+    if (area.isEmpty() || !frame.intersects(area))
+        return frame.topLeft();
+    constexpr int gap = 12;
+    const auto fits = [&screen](const QRect& r) { return screen.isEmpty() || screen.contains(r); };
+    const auto clampX = [&screen, &frame](int x) {
+        return screen.isEmpty()
+                   ? x
+                   : std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - frame.width() + 1));
+    };
+    const auto clampY = [&screen, &frame](int y) {
+        return screen.isEmpty()
+                   ? y
+                   : std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() - frame.height() + 1));
+    };
+    const QRect below(QPoint(clampX(area.left()), area.bottom() + 1 + gap), frame.size());
+    if (fits(below))
+        return below.topLeft();
+    const QRect right(QPoint(area.right() + 1 + gap, clampY(area.top())), frame.size());
+    if (fits(right))
+        return right.topLeft();
+    const QRect left(QPoint(area.left() - gap - frame.width(), clampY(area.top())), frame.size());
+    if (fits(left))
+        return left.topLeft();
+    return QPoint(clampX(area.left()), area.top() - gap - frame.height());
+}
+
+void QtDialogs::warning(const std::string& text)
+{
+    showOk(QMessageBox::Warning, QStringLiteral("Attenzione"), text, m_keepClear);
+}
 
 void QtDialogs::information(const std::string& text)
 {
-    showOk(QMessageBox::Information, QStringLiteral("Informazione"), text);
+    showOk(QMessageBox::Information, QStringLiteral("Informazione"), text, m_keepClear);
 }
 
 void QtDialogs::plain(const std::string& text)
 {
-    showOk(QMessageBox::NoIcon, QCoreApplication::applicationName(), text);
+    showOk(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, m_keepClear);
 }
 
 DialogAnswer QtDialogs::warningAbortIgnore(const std::string& text)
 {
-    Box box(QMessageBox::Warning, QStringLiteral("Attenzione"), qt(text), QMessageBox::Abort | QMessageBox::Ignore);
+    Box box(QMessageBox::Warning, QStringLiteral("Attenzione"), qt(text), QMessageBox::Abort | QMessageBox::Ignore,
+            m_keepClear);
     box.setDefaultButton(QMessageBox::Abort);
     // QMessageBox would make Abort the escape button; Esc and the close control must
     // answer Cancel instead, which the caller treats like Ignore.
@@ -79,7 +140,8 @@ DialogAnswer QtDialogs::warningAbortIgnore(const std::string& text)
 
 DialogAnswer QtDialogs::errorBox(const std::string& text)
 {
-    Box box(QMessageBox::Critical, QCoreApplication::applicationName(), qt(text), QMessageBox::Ok | QMessageBox::Abort);
+    Box box(QMessageBox::Critical, QCoreApplication::applicationName(), qt(text), QMessageBox::Ok | QMessageBox::Abort,
+            m_keepClear);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     // The box's own lines name the buttons "OK" and "Abort": keep those words on them.
@@ -96,6 +158,15 @@ std::optional<std::string> QtDialogs::saveFileName(const std::string& caption, c
 {
     const QString start = QDir::current().absoluteFilePath(fileNameText(suggested));
     const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), qt(caption), start, qt(filter));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return fileNameBytes(chosen);
+}
+
+std::optional<std::string> QtDialogs::openFileName(const std::string& caption, const std::string& filter)
+{
+    const QString chosen =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), qt(caption), QDir::currentPath(), qt(filter));
     if (chosen.isEmpty())
         return std::nullopt;
     return fileNameBytes(chosen);

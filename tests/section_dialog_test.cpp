@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/input_file.h"
+#include "gui_support.h"
+#include "output/warning_text.h"
+#include "scripted_dialogs.h"
+#include "test_support.h"
+#include "ui/drawing_extents.h"
+#include "ui/main_window.h"
+#include "ui/plot_window.h"
+#include "ui/section_dialog.h"
+
+using namespace verdalix;
+using test::BoxKind;
+using test::ShownBox;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The five combinations of the check: the README's three (0.684 inside, 1.472 and
+// 1.044 outside), the origin, and one at (359, 127) on the 640 x 480 picture
+// (origin (459, 227), 5 kN and 1 kN*m a pixel).
+const char* const kFiveCombinations =
+    "Combinazione\tN\tM\n"
+    "SLU 1\t-1500\t320\n"
+    "SLU 2\t-4500\t500\n"
+    "SLU 3\t1000\t0\n"
+    "C4\t0\t0\n"
+    "C5\t-500\t100\n";
+
+class SectionDataDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setDrawingExtentsOverride(DrawingExtents{639, 479});
+        form = std::make_unique<TForm1>(values, dialogs);
+        form->show();
+        QTest::mouseClick(test::findControl<QPushButton>(form.get(), "SectionDataButton"), Qt::LeftButton);
+        dialog = form->findChild<SectionDialog*>(QStringLiteral("SectionDialog"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+    }
+    void TearDown() override
+    {
+        // Collected first: deleting a window deletes its menus, which are top-level too.
+        std::vector<QPointer<TForm2>> plots;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* plot = qobject_cast<TForm2*>(widget))
+                plots.emplace_back(plot);
+        for (const QPointer<TForm2>& plot : plots)
+            delete plot.data();
+        setDrawingExtentsOverride(std::nullopt);
+    }
+    QLineEdit* field(const std::string& name) const
+    {
+        return test::findControl<QLineEdit>(dialog, ("Field_" + name).c_str());
+    }
+    void click(QWidget* parent, const char* name)
+    {
+        QTest::mouseClick(test::findControl<QPushButton>(parent, name), Qt::LeftButton);
+    }
+    void type(const std::string& name, const QString& text)
+    {
+        field(name)->clear();
+        QTest::keyClicks(field(name), text);
+    }
+    void typeReferenceSection()
+    {
+        type("title", "Trave 40x60 - esempio");
+        const char* texts[] = {"400",   "600", "45", "55",   "1200",    "2000", "450", "35",
+                               "-1200", "250", "5",  "1,25", "-0,0035", "0,01", "0,85"};
+        for (std::size_t i = 0; i < kInputFields.size(); ++i)
+            type(kInputFields[i].name, texts[i]);
+        test::findControl<QCheckBox>(dialog, "Field_csvFlag")->setChecked(true);
+    }
+    std::string nameInput() const
+    {
+        return test::findControl<QLineEdit>(form.get(), "NameInput")->text().toStdString();
+    }
+    bool loadEnabled() const { return test::findControl<QPushButton>(form.get(), "LoadInput")->isEnabled(); }
+
+    test::ScratchDirectory dir;
+    Unit1Values values;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+    SectionDialog* dialog = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SectionDataDialog, ListsTheSeventeenValuesWithNamesUnitsAndMeanings)
+{
+    EXPECT_EQ(dialog->windowTitle(), "Dati della sezione");
+    EXPECT_FALSE(dialog->isModal());
+    for (const auto& value : kInputFields) {
+        ASSERT_NE(field(value.name), nullptr);
+        const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+        const auto shows = [&labels](const char* text) {
+            for (const QLabel* label : labels)
+                if (label->text() == QString::fromUtf8(text))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(shows(value.unit) || std::string(value.unit) == "-") << value.name;
+        EXPECT_TRUE(shows(value.meaning)) << value.name;
+    }
+    EXPECT_NE(field("title"), nullptr);
+    EXPECT_NE(test::findControl<QCheckBox>(dialog, "Field_csvFlag"), nullptr);
+}
+
+TEST_F(SectionDataDialog, SavedFieldsReadBackThroughTheInputFileReaderAndNameTheFile)
+{
+    typeReferenceSection();
+    dialogs.fileNames = {QDir::current().absoluteFilePath("nuova.txt").toStdString()};
+    click(dialog, "SaveInputAs");
+    EXPECT_TRUE(dialogs.shown.empty());
+    const SectionData read = readInputFile("nuova.txt");
+    EXPECT_EQ(read.title, "Trave 40x60 - esempio");
+    const long double expected[] = {400.0L,   600.0L, 45.0L, 55.0L, 1200.0L,  2000.0L, 450.0L, 35.0L,
+                                    -1200.0L, 250.0L, 5.0L,  1.25L, -0.0035L, 0.01L,   0.85L};
+    for (std::size_t i = 0; i < kInputFields.size(); ++i)
+        EXPECT_EQ(read.*kInputFields[i].field, expected[i]) << kInputFields[i].name;
+    EXPECT_EQ(read.csvFlag, "CSV");
+    // The file is named in the main window relative to the working folder, loaded only by LoadInput.
+    EXPECT_EQ(nameInput(), "nuova.txt");
+    EXPECT_TRUE(loadEnabled());
+    EXPECT_EQ(values.sectionData, SectionData{});
+    // "Salva" writes the same file again, with a changed value.
+    type("Rck", "40");
+    click(dialog, "SaveInput");
+    EXPECT_EQ(readInputFile("nuova.txt").Rck, 40.0L);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+}
+
+TEST_F(SectionDataDialog, ARefusedTextIsToldAsTypedAndNothingIsSaved)
+{
+    typeReferenceSection();
+    type("fyk", "1.250");
+    EXPECT_EQ(test::findControl<QLabel>(dialog, "FormStatus")->text().toStdString(),
+              "fyk: \"1.250\" è ambiguo (1250 o 1,25?): scrivere 1250 oppure 1,25");
+    EXPECT_TRUE(field("fyk")->property("invalid").toBool());
+    EXPECT_FALSE(field("Rck")->property("invalid").toBool());
+    dialogs.fileNames = {"nuova.txt"};
+    click(dialog, "SaveInputAs");
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Warning,
+                                                     "Dati non salvati: fyk: \"1.250\" è ambiguo (1250 o 1,25?): "
+                                                     "scrivere 1250 oppure 1,25"}}));
+    EXPECT_FALSE(fs::exists("nuova.txt"));
+    type("fyk", "1250");
+    EXPECT_EQ(test::findControl<QLabel>(dialog, "FormStatus")->text(), "");
+}
+
+TEST_F(SectionDataDialog, OpenFillsTheFormAndNamesTheFileRelativeOrAbsolute)
+{
+    fs::create_directory("sezioni");
+    test::writeBytes("sezioni/trave.txt", test::inputFileText());
+    dialogs.fileNames = {QDir::current().absoluteFilePath("sezioni/trave.txt").toStdString()};
+    click(dialog, "OpenInput");
+    EXPECT_EQ(nameInput(), "sezioni/trave.txt");
+    EXPECT_TRUE(loadEnabled());
+    EXPECT_EQ(field("title")->text(), "Trave 40x60 - esempio");
+    EXPECT_EQ(field("b")->text(), "400");
+    EXPECT_EQ(field("alpha_c")->text(), "0,85");
+    EXPECT_TRUE(dialogs.shown.empty()) << "nothing is loaded";
+
+    // A file outside the working folder keeps its whole name; the working folder stays.
+    const std::string outside = (fs::temp_directory_path() / "verdalix-fuori.txt").string();
+    test::writeBytes(outside, test::inputFileText({{2, "350"}}));
+    const fs::path before = fs::current_path();
+    dialogs.fileNames = {outside};
+    click(dialog, "OpenInput");
+    fs::remove(outside);
+    EXPECT_EQ(nameInput(), outside);
+    EXPECT_EQ(field("b")->text(), "350");
+    EXPECT_EQ(fs::current_path(), before);
+
+    // The file the main window names opens for editing too.
+    test::writeBytes("dati.txt", test::inputFileText({{9, "40"}}));
+    test::findControl<QLineEdit>(form.get(), "NameInput")->setText("dati.txt");
+    click(dialog, "OpenCurrentInput");
+    EXPECT_EQ(field("Rck")->text(), "40");
+    EXPECT_EQ(field("b")->text(), "400");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(SectionDataDialog, ACombinationInErrorStopsThePreCheckNamingIt)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    dialog->pasteBlock("SLU 1\t-1500\t320\n");
+    test::findControl<QTableWidget>(dialog, "CombinationTable")->item(0, 2)->setText("trecento");
+    EXPECT_EQ(test::findControl<QLabel>(dialog, "TableStatus")->text().toStdString(),
+              "combinazione 1 (SLU 1), M: \"trecento\" non è un numero");
+    QTest::keyClicks(test::findControl<QLineEdit>(form.get(), "NameInput"), "dati.txt");
+    click(form.get(), "LoadInput");
+    dialogs.clear();
+    click(form.get(), "PreVerifica");
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Error,
+                                                     "combinazione 1 (SLU 1), M: \"trecento\" non è "
+                                                     "un numero." +
+                                                         test::kErrorBoxLines}}));
+    EXPECT_FALSE(test::findControl<QPushButton>(form.get(), "Disegno")->isEnabled());
+}
+
+TEST_F(SectionDataDialog, ThePastedCombinationsAreCheckedAndCountedOnThePanel)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    dialog->pasteBlock(kFiveCombinations);
+    ASSERT_EQ(dialog->combinationRows().size(), 5u);
+    EXPECT_EQ(dialog->combinationRows()[1], (CombinationRow{"SLU 2", "-4500", "500"}));
+    QTest::keyClicks(test::findControl<QLineEdit>(form.get(), "NameInput"), "dati.txt");
+    click(form.get(), "LoadInput");
+    click(form.get(), "PreVerifica");
+    EXPECT_EQ(test::findControl<QLabel>(form.get(), "DataPanelCombinations")->text().toStdString(),
+              "Combinazioni di carico: 3 su 5 interne, utilizzo massimo 1,472 (SLU 2)");
+
+    // The plot window draws them after the picture, numbered from 2.
+    click(form.get(), "Disegno");
+    TForm2* plot = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TForm2*>(widget); window != nullptr && window->isVisible())
+            plot = window;
+    ASSERT_NE(plot, nullptr);
+    click(plot, "DisegnaForm2");
+    const QImage picture = test::findControl<PlotCanvas>(plot, "PlotCanvas")->picture();
+    const QColor magenta(255, 0, 255);
+    EXPECT_EQ(picture.pixelColor(359, 120), magenta);  // C5, point 6: its vertical stroke
+    EXPECT_EQ(picture.pixelColor(352, 127), magenta);  // its horizontal stroke
+
+    // The report of the context menu lists them.
+    dialogs.fileNames = {"r.pdf"};
+    auto* canvas = test::findControl<PlotCanvas>(plot, "PlotCanvas");
+    QContextMenuEvent onCanvas(QContextMenuEvent::Mouse, QPoint(400, 300), canvas->mapToGlobal(QPoint(400, 300)));
+    QApplication::sendEvent(canvas, &onCanvas);
+    auto* menu = plot->findChild<ExportMenu*>(QStringLiteral("ExportMenu"));
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("SaveReport"))->trigger();
+    ASSERT_EQ(std::system("pdftotext r.pdf r.txt"), 0);
+    const std::string text = test::readBytes("r.txt");
+    for (const char* label : {"SLU 1", "SLU 2", "SLU 3", "C4", "C5"})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
+}
+
+TEST_F(SectionDataDialog, ABadPasteAddsNoRowAndSaysWhichCell)
+{
+    dialog->pasteBlock("A\t1\t2\nB\t1.250\t3\n");
+    EXPECT_TRUE(dialog->combinationRows().empty());
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownBox>{{BoxKind::Warning,
+                                                     "Combinazioni non incollate: riga 2, colonna N: \"1.250\" è "
+                                                     "ambiguo (1250 o 1,25?): scrivere 1250 oppure 1,25"}}));
+}
+
+TEST_F(SectionDataDialog, CombinationsSaveAndOpenAsAPointsFile)
+{
+    dialog->pasteBlock(kFiveCombinations);
+    dialogs.fileNames = {"combinazioni.txt", "combinazioni.txt"};
+    click(dialog, "SaveCombinations");
+    click(dialog, "RemoveCombination");
+    EXPECT_EQ(dialog->combinationRows().size(), 4u);
+    click(dialog, "OpenCombinations");
+    ASSERT_EQ(dialog->combinationRows().size(), 5u);
+    EXPECT_EQ(dialog->combinationRows()[4], (CombinationRow{"C5", "-500", "100"}));
+}
+
+TEST_F(SectionDataDialog, TheMainWindowsContextMenuOpensItToo)
+{
+    dialog->hide();
+    auto* label = test::findControl<QLabel>(form.get(), "ddd1");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(label, &event);
+    auto* menu = form->findChild<ExportMenu*>(QStringLiteral("ExportMenu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* entry = menu->findChild<QAction*>(QStringLiteral("SectionData"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "Dati della sezione...");
+    entry->trigger();
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(SectionDataDialog, ThePanelOpensTheWarningsInFull)
+{
+    test::writeBytes("negativo.txt", test::inputFileText({{6, "-5"}}));
+    QTest::keyClicks(test::findControl<QLineEdit>(form.get(), "NameInput"), "negativo.txt");
+    click(form.get(), "LoadInput");
+    auto* button = test::findControl<QPushButton>(form.get(), "WarningsButton");
+    EXPECT_FALSE(button->isVisible());
+    click(form.get(), "PreVerifica");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "Avvertenze (2)...");
+    click(form.get(), "WarningsButton");
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("WarningsList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "As1 negativo");
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8(kExactNotDeterminable));
+}
+
+// The 36 elements of the picture are 35 items (the last only leaves the pen solid):
+// with an empty table the press draws those alone.
+TEST_F(SectionDataDialog, WithoutCombinationsThePressDrawsTheUsualPictureAlone)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    QTest::keyClicks(test::findControl<QLineEdit>(form.get(), "NameInput"), "dati.txt");
+    click(form.get(), "LoadInput");
+    click(form.get(), "PreVerifica");
+    EXPECT_EQ(test::findControl<QLabel>(form.get(), "DataPanelCombinations")->isVisible(), false);
+    click(form.get(), "Disegno");
+    TForm2* plot = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TForm2*>(widget); window != nullptr && window->isVisible())
+            plot = window;
+    ASSERT_NE(plot, nullptr);
+    click(plot, "DisegnaForm2");
+    EXPECT_EQ(plot->plannedPicture().items.size(), 35u);
+    EXPECT_FALSE(std::any_of(plot->plannedPicture().items.begin(), plot->plannedPicture().items.end(),
+                             [](const Primitive& item) {
+                                 const auto* line = std::get_if<LinePrimitive>(&item);
+                                 return line != nullptr && line->pen.colour == colours::kMagenta;
+                             }));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/section_data.h"
+#include "app/combination_table.h"
+#include "app/section_form.h"
+#include "runtime/dialogs.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace verdalix {
+
+inline constexpr const char* kSectionDialogTitle = "Dati della sezione";
+inline constexpr const char* kSectionDataEntry = "Dati della sezione...";
+
+// The form of the 17 values of an input file beside the table of the load
+// combinations. It writes files and names the input file in the main window, but
+// loads nothing: the main window's LoadInput does that.
+class SectionDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    SectionDialog(Dialogs& dialogs, std::function<std::string()> inputName,
+                  std::function<void(const std::string&)> setInputName, QWidget* parent = nullptr);
+
+    SectionForm form() const;
+    void setForm(const SectionForm& form);
+    std::vector<CombinationRow> combinationRows() const;
+
+    void openClick();         // "Apri...": a file chosen, named in the main window, shown here
+    void openCurrentClick();  // the file the main window names, shown here
+    void saveClick();
+    void saveAsClick();
+    void addRowClick();
+    void removeRowClick();
+    void pasteClick();  // the clipboard's text
+    void pasteBlock(const std::string& block);
+    void openPointsClick();
+    void savePointsClick();
+
+private:
+    void readIntoForm(const std::string& file);
+    void save(const std::string& file);
+    void checkFields();
+    void checkCell(int row, int column);
+    void appendRows(const std::vector<CombinationRow>& rows);
+
+    Dialogs& m_dialogs;
+    std::function<std::string()> m_inputName;
+    std::function<void(const std::string&)> m_setInputName;
+    std::optional<std::string> m_file;  // where "Salva" writes
+    QLineEdit* m_title = nullptr;
+    std::array<QLineEdit*, kInputFields.size()> m_numbers{};
+    QCheckBox* m_csv = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_fileLabel = nullptr;
+    QTableWidget* m_table = nullptr;
+    QLabel* m_tableStatus = nullptr;
+};
+
+}  // namespace verdalix
