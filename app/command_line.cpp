@@ -26,6 +26,9 @@ enum Option {
     kSheet,
     kDecimalComma,
     kDecimalPoint,
+    kProject,
+    kElement,
+    kAuthor,
     kFileOptions
 };
 
@@ -128,6 +131,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         {"sheet", required_argument, nullptr, kSheet},
         {"decimal-comma", no_argument, nullptr, kDecimalComma},
         {"decimal-point", no_argument, nullptr, kDecimalPoint},
+        {"progetto", required_argument, nullptr, kProject},
+        {"elemento", required_argument, nullptr, kElement},
+        {"autore", required_argument, nullptr, kAuthor},
     };
     for (const FileOption& file : kFileOptionTable)
         options.push_back(
@@ -147,6 +153,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     std::optional<std::string> sizeText;
     std::optional<std::string> scheduleFile;
     std::optional<std::string> sheetName;
+    std::optional<std::string> project, element, author;
     std::vector<std::string> files;
     std::string error;
     const auto fail = [&error](std::string message) {
@@ -229,6 +236,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             fileOption = true;
             break;
         }
+        case kProject:
+            once(project, "--progetto");
+            fileOption = true;
+            break;
+        case kElement:
+            once(element, "--elemento");
+            fileOption = true;
+            break;
+        case kAuthor:
+            once(author, "--autore");
+            fileOption = true;
+            break;
         case 'h':
         case kHelp:
             help = true;
@@ -260,6 +279,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     if (error.empty() && line.batch.decimalMark != ResultsDecimalMark::FromInput && !line.batch.resultsFile)
         fail(std::string(line.batch.decimalMark == ResultsDecimalMark::Comma ? "--decimal-comma" : "--decimal-point") +
              " va con --results");
+    const bool identity = project || element || author;
+    if (error.empty() && identity && !line.batch.reportFile)
+        fail("--progetto, --elemento e --autore vanno con --report");
+    line.batch.project = project.value_or("");
+    line.batch.element = element.value_or("");
+    line.batch.author = author.value_or("");
     if (error.empty() && scheduleFile) {
         if (batch)
             fail("--schedule non va con --batch");
@@ -384,6 +409,9 @@ std::string usageText()
            "                    l'immagine; il file di scambio tiene quelle del file di input\n"
            "  --report PDF      scrive la relazione di calcolo in PDF (il disegno vi è sempre\n"
            "                    adattato alla pagina)\n"
+           "  --progetto TESTO, --elemento TESTO, --autore TESTO\n"
+           "                    il progetto, l'elemento e l'autore nell'intestazione della\n"
+           "                    relazione (vuoti se mancano); vanno con --report\n"
            "  --xlsx XLSX       scrive la cartella di lavoro con i nodi, i dati e le verifiche\n"
            "  --schedule TABELLA\n"
            "                    la tabella delle sezioni (CSV, .xlsx o .ods), una verifica per\n"
