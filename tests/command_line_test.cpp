@@ -251,3 +251,19 @@ TEST(CommandLine, TheResultsDecimalMarkIsForcedByOneOptionWithTheResults)
     EXPECT_EQ(parseCommandLine({"--batch", "a", "--results", "r", "--decimal"}).error,
               "opzione sconosciuta: --decimal");
 }
+
+TEST(CommandLine, TheReportsIdentificationComesWithTheReport)
+{
+    const CommandLine line = parseCommandLine(
+        {"--batch", "f.txt", "--report", "r.pdf", "--progetto", "Scuola media", "--elemento=T3", "--autore", "Ing. è"});
+    ASSERT_EQ(line.kind, CommandKind::Batch) << line.error;
+    EXPECT_EQ(line.batch.project, "Scuola media");
+    EXPECT_EQ(line.batch.element, "T3");
+    EXPECT_EQ(line.batch.author, "Ing. è");
+    const CommandLine blank = parseCommandLine({"--batch", "f.txt", "--report", "r.pdf"});
+    EXPECT_EQ(blank.batch.project + blank.batch.element + blank.batch.author, "");
+    EXPECT_EQ(parseCommandLine({"--batch", "f.txt", "--autore", "A"}).error,
+              "--progetto, --elemento e --autore vanno con --report");
+    EXPECT_EQ(parseCommandLine({"--batch", "f.txt", "--report", "r.pdf", "--autore", "A", "--autore=B"}).error,
+              "l'opzione --autore è indicata due volte");
+}
