@@ -46,8 +46,10 @@ DesignRules twelveNodeRules(const CalculationResults& r)
          "fyd = fyk / γs = " + commaShortest(s.fyk) + " / 1,15 = " + stress(d.fyd), ""},
         {"Es", "modulo elastico dell'acciaio", "Es = 200000 N/mm²", ""},
         {"εyd", "deformazione di snervamento di progetto", "εyd = fyd / Es = " + commaFixed(d.eps_yd, 6), ""},
-        {"σs(εs)", "legame dell'acciaio: elastico, senza limite a fyd nel calcolo della tensione",
-         "σs = Es · εs; le armature snervate lavorano a ± fyd", ""},
+        {"σs(εs)", "legame dell'acciaio",
+         "σs = ± fyd nell'armatura snervata; σs = Es · εs, senza limite a fyd, nello strato 1 dei nodi 2 e 8 e "
+         "nello strato 2 dei nodi 6 e 12",
+         ""},
         {"σc(εc)", "legame parabola-rettangolo del calcestruzzo compresso",
          "σc = fcd · [2 (εc / εc2) − (εc / εc2)²] per 0 ≤ εc ≤ εc2; σc = fcd per εc2 ≤ εc ≤ εcu, "
          "con εc2 = 0,002 e εcu = 0,0035",

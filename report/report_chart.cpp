@@ -37,15 +37,50 @@ struct LabelPlace {
     LabelBox box;
 };
 
-// The first place around the mark at (x, y), nearest first, where text stays inside the
-// area and clear of the labels placed and of the other points' marks.
+struct Segment {
+    long double x1, y1, x2, y2;
+};
+
+// Whether the segment crosses the box: clipped to it by Liang and Barsky's method.
+bool crosses(const Segment& s, const LabelBox& b)
+{
+    long double t0 = 0.0L, t1 = 1.0L;
+    const long double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+    for (const auto& [p, q] : {std::pair{-dx, s.x1 - b.left}, std::pair{dx, b.right - s.x1},
+                               std::pair{-dy, s.y1 - b.top}, std::pair{dy, b.bottom - s.y1}}) {
+        if (p == 0.0L) {
+            if (q < 0.0L)
+                return false;
+            continue;
+        }
+        const long double t = q / p;
+        if (p < 0.0L)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+struct Obstacles {
+    LabelBox area;
+    std::vector<LabelBox> marks;
+    std::vector<Segment> outlines;
+    std::vector<LabelBox> placed;
+};
+
+// The first place around the mark at (x, y), nearest first and no further than the
+// reaches, where text stays inside the area and clear of the labels placed, the other
+// points' marks and the outlines.
 std::optional<LabelPlace> placeLabel(const std::string& text, long double x, long double y, std::size_t self,
-                                     const LabelBox& area, const std::vector<LabelBox>& marks,
-                                     const std::vector<LabelBox>& placed, const PageLayout& l)
+                                     const Obstacles& o, std::initializer_list<long double> reaches,
+                                     const PageLayout& l)
 {
     const ReportFont& font = fonts::kPoint;
     const long double w = l.width(text, font), up = ascent(font), down = 0.25L * font.size;
-    for (const long double reach : {5.0L, 12.0L, 22.0L}) {
+    for (const long double reach : reaches) {
         // Right, left, above and below, then the four diagonals.
         const std::array<std::pair<long double, long double>, 8> lefts{{
             {x + reach, y + up / 2.0L - down / 2.0L},
@@ -59,13 +94,15 @@ std::optional<LabelPlace> placeLabel(const std::string& text, long double x, lon
         }};
         for (const auto& [tx, baseline] : lefts) {
             const LabelBox box{tx - 0.5L, baseline - up - 0.5L, tx + w + 0.5L, baseline + down + 0.5L};
-            if (!box.within(area))
+            if (!box.within(o.area))
                 continue;
             bool clear = true;
-            for (const LabelBox& other : placed)
+            for (const LabelBox& other : o.placed)
                 clear = clear && !box.overlaps(other);
-            for (std::size_t i = 0; i < marks.size(); ++i)
-                clear = clear && (i == self || !box.overlaps(marks[i]));
+            for (std::size_t i = 0; i < o.marks.size(); ++i)
+                clear = clear && (i == self || !box.overlaps(o.marks[i]));
+            for (const Segment& segment : o.outlines)
+                clear = clear && !crosses(segment, box);
             if (clear)
                 return LabelPlace{text, tx, baseline, box};
         }
@@ -145,11 +182,18 @@ ReportPicture drawChart(PageLayout& l, const CalculationResults& r, bool exactCo
     l.line(left, Y(0), left + width, Y(0), 0.5L, colours::kBlack);
     l.line(X(0), top, X(0), top + height, 0.5L, colours::kBlack);
 
+    // Labels keep off the axes and the outlines as well as off one another.
+    Obstacles obstacles{{left, top, left + width, top + height},
+                        {},
+                        {{left, Y(0), left + width, Y(0)}, {X(0), top, X(0), top + height}},
+                        {}};
     const auto closed = [&](std::span<const OutlinePoint> vertices, long double lineWidth, Rgb colour, bool dashed) {
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const OutlinePoint a = vertices[i], b = vertices[(i + 1) % vertices.size()];
-            if (std::isfinite(a.N) && std::isfinite(a.M) && std::isfinite(b.N) && std::isfinite(b.M))
+            if (std::isfinite(a.N) && std::isfinite(a.M) && std::isfinite(b.N) && std::isfinite(b.M)) {
                 l.line(X(a.N), Y(a.M), X(b.N), Y(b.M), lineWidth, colour, dashed);
+                obstacles.outlines.push_back({X(a.N), Y(a.M), X(b.N), Y(b.M)});
+            }
         }
     };
     // Told apart by line style as well as colour, for a print in black and white.
@@ -157,13 +201,10 @@ ReportPicture drawChart(PageLayout& l, const CalculationResults& r, bool exactCo
     closed(r.exact.outline, 1.0L, kExactColour, true);
 
     const std::vector<bool> failing = failingPoints(r, exactCounts);
-    std::vector<LabelBox> markers;
     for (const PointCheck& p : r.points) {
         const long double x = X(p.load.N), y = Y(p.load.M);
-        markers.push_back({x - 4.5L, y - 4.5L, x + 4.5L, y + 4.5L});
+        obstacles.marks.push_back({x - 4.5L, y - 4.5L, x + 4.5L, y + 4.5L});
     }
-    const LabelBox area{left, top, left + width, top + height};
-    std::vector<LabelBox> placed;
     std::vector<std::size_t> numbered;
     for (std::size_t i = 0; i < r.points.size(); ++i) {
         const PointCheck& p = r.points[i];
@@ -181,15 +222,16 @@ ReportPicture drawChart(PageLayout& l, const CalculationResults& r, bool exactCo
         const std::string label = windows1252Text(p.load.label);
         const std::string number = std::to_string(i + 1);
         std::optional<LabelPlace> place;
+        // A name close to its mark, else its number, which may stand a little further.
         if (!label.empty())
-            place = placeLabel(label, x, y, i, area, markers, placed, l);
+            place = placeLabel(label, x, y, i, obstacles, {5.0L, 9.0L}, l);
         if (!place) {
-            place = placeLabel(number, x, y, i, area, markers, placed, l);
+            place = placeLabel(number, x, y, i, obstacles, {5.0L, 9.0L, 16.0L}, l);
             if (!label.empty())
                 numbered.push_back(i);
         }
         if (place) {
-            placed.push_back(place->box);
+            obstacles.placed.push_back(place->box);
             l.text(place->x, place->baseline, place->text, fonts::kPoint, colour);
         }
     }

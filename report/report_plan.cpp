@@ -110,8 +110,8 @@ void sketchBlock(PageLayout& l, const CalculationResults& r)
 
 void rulesBlock(PageLayout& l, const DesignRules& rules)
 {
-    const std::vector<Column> columns = columnsOf({{40, false}, {135, false}, {215, false}, {0, false}}, kColumnGap);
-    const std::vector<std::string> head{"Grandezza", "Significato", "Formula e valore", "Riferimento"};
+    const std::vector<Column> columns = columnsOf({{44, false}, {140, false}, {222, false}, {0, false}}, kColumnGap);
+    const std::vector<std::string> head{"Simbolo", "Significato", "Formula e valore", "Riferimento"};
     std::vector<std::vector<std::string>> rows;
     for (const RuleRow& row : rules.rows)
         rows.push_back({row.symbol, row.meaning, row.value, row.clause.empty() ? kDash : row.clause});

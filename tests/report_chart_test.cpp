@@ -126,3 +126,32 @@ TEST(TickLabel, HasTheDecimalsOfTheStepAndNoSignOnZero)
     EXPECT_EQ(tickLabel(-1e-17L, 0.05L), "0.00");
     EXPECT_EQ(tickLabel(-0.0L, 200), "0");
 }
+
+// (1000, 0) lies on the N axis, just outside the side between nodes 12 and 1: its
+// label must cross neither.
+TEST(ReportChart, ALabelKeepsOffTheAxesAndTheOutlines)
+{
+    CalculationResults results = reference();
+    results.points.push_back(checkLoad(results, {"SLU 3", 1000.0L, 0.0L}));
+    const Chart drawn = chart(results);
+    std::vector<ReportLine> strokes;
+    for (const ReportItem& item : drawn.items) {
+        // The frame, the axes and the outlines; not the grid, ticks or marks.
+        if (const auto* l = std::get_if<ReportLine>(&item);
+            l != nullptr && l->width >= 0.5L && std::hypot(l->x2 - l->x1, l->y2 - l->y1) > 12.0L)
+            strokes.push_back(*l);
+    }
+    const std::vector<ReportText> all = texts(drawn.items);
+    const auto label = std::find_if(all.begin(), all.end(), [](const ReportText& t) { return t.text == "SLU 3"; });
+    ASSERT_NE(label, all.end());
+    const long double left = label->x, right = left + kMeasure(label->text, label->font);
+    const long double top = label->baseline - ascent(label->font), bottom = label->baseline + 0.25L * label->font.size;
+    // Sampled along each stroke, every 0.25 points.
+    for (const ReportLine& l : strokes) {
+        const long double length = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+        for (long double s = 0; s <= length; s += 0.25L) {
+            const long double x = l.x1 + (l.x2 - l.x1) * s / length, y = l.y1 + (l.y2 - l.y1) * s / length;
+            ASSERT_FALSE(x > left && x < right && y > top && y < bottom) << x << " " << y;
+        }
+    }
+}
