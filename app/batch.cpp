@@ -21,6 +21,7 @@
 #include "runtime/file_io.h"
 #include "runtime/handler_guard.h"
 #include "runtime/number_text.h"
+#include "runtime/program_streams.h"
 #include "runtime/run_error.h"
 
 namespace verdalix {
@@ -222,7 +223,8 @@ bool closeStandardOutput(std::ostream& err)
     if (std::fclose(stdout) != 0)
         written = false;
     if (!written) {
-        const int cause = flushError != 0 ? flushError : errno;
+        const int earlier = standardOutputError();
+        const int cause = earlier != 0 ? earlier : flushError != 0 ? flushError : errno;
         err << "verdalix: errore di scrittura sullo standard output"
             << (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()) << '\n';
     }

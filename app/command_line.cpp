@@ -31,6 +31,9 @@ enum Option {
     kGammaC,
     kAlphaCc,
     kEpsUk,
+    kProject,
+    kElement,
+    kAuthor,
     kFileOptions
 };
 
@@ -135,6 +138,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         {"gamma-c", required_argument, nullptr, kGammaC},
         {"alpha-cc", required_argument, nullptr, kAlphaCc},
         {"eps-uk", required_argument, nullptr, kEpsUk},
+        {"progetto", required_argument, nullptr, kProject},
+        {"elemento", required_argument, nullptr, kElement},
+        {"autore", required_argument, nullptr, kAuthor},
     };
     for (const FileOption& file : kFileOptionTable)
         options.push_back(
@@ -155,6 +161,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     std::optional<std::string> scheduleFile;
     std::optional<std::string> sheetName;
     std::optional<std::string> normaText, gammaCText, alphaCcText, epsUkText;
+    std::optional<std::string> project, element, author;
     std::vector<std::string> files;
     std::string error;
     const auto fail = [&error](std::string message) {
@@ -244,6 +251,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         case kEpsUk:
             once(epsUkText, "--eps-uk");
             break;
+        case kProject:
+            once(project, "--progetto");
+            fileOption = true;
+            break;
+        case kElement:
+            once(element, "--elemento");
+            fileOption = true;
+            break;
+        case kAuthor:
+            once(author, "--autore");
+            fileOption = true;
+            break;
         case 'h':
         case kHelp:
             help = true;
@@ -302,6 +321,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     if (error.empty() && line.batch.decimalMark != ResultsDecimalMark::FromInput && !line.batch.resultsFile)
         fail(std::string(line.batch.decimalMark == ResultsDecimalMark::Comma ? "--decimal-comma" : "--decimal-point") +
              " va con --results");
+    const bool identity = project || element || author;
+    if (error.empty() && identity && !line.batch.reportFile)
+        fail("--progetto, --elemento e --autore vanno con --report");
+    line.batch.project = project.value_or("");
+    line.batch.element = element.value_or("");
+    line.batch.author = author.value_or("");
     if (error.empty() && scheduleFile) {
         if (batch)
             fail("--schedule non va con --batch");
@@ -429,6 +454,9 @@ std::string usageText()
            "                    l'immagine; il file di scambio tiene quelle del file di input\n"
            "  --report PDF      scrive la relazione di calcolo in PDF (il disegno vi è sempre\n"
            "                    adattato alla pagina)\n"
+           "  --progetto TESTO, --elemento TESTO, --autore TESTO\n"
+           "                    il progetto, l'elemento e l'autore nell'intestazione della\n"
+           "                    relazione (vuoti se mancano); vanno con --report\n"
            "  --xlsx XLSX       scrive la cartella di lavoro con i nodi, i dati e le verifiche\n"
            "  --schedule TABELLA\n"
            "                    la tabella delle sezioni (CSV, .xlsx o .ods), una verifica per\n"

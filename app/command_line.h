@@ -25,6 +25,10 @@ struct BatchOptions {
     bool rulesNamed = false;  // --norma was given: the results name the rules
     std::optional<std::string> xlsxFile;
     std::optional<std::string> reportFile;
+    // The report's identification: --progetto, --elemento, --autore; blank when not given.
+    std::string project;
+    std::string element;
+    std::string author;
     bool fit = false;  // scales that fit the picture instead of the input file's
     int width = 1920;
     int height = 1080;

@@ -6,38 +6,24 @@
 
 namespace verdalix {
 namespace {
-
-// The clauses of each code, in the rows' order.
-struct Clauses {
-    const char* code;
-    const char* concreteFactors;  // gamma_c
-    const char* alphaCc;
-    const char* fcd;
-    const char* steelFactor;  // gamma_s
-    const char* fyd;
-    const char* concreteLaw;
-    const char* steelLaw;
-    const char* bending;
-};
-
-constexpr Clauses kNtc{"NTC 2018 (D.M. 17 gennaio 2018) e Circolare n. 7/2019",
-                       "NTC 2018 §4.1.2.1.1.1",
-                       "NTC 2018 §4.1.2.1.1.1",
-                       "NTC 2018 §4.1.2.1.1.1",
-                       "NTC 2018 §4.1.2.1.1.3",
-                       "NTC 2018 §4.1.2.1.1.3",
-                       "NTC 2018 §4.1.2.1.2",
-                       "NTC 2018 §4.1.2.1.2",
-                       "NTC 2018 §4.1.2.3.4"};
-constexpr Clauses kEc2{"EN 1992-1-1 (Eurocodice 2), valori raccomandati",
-                       "EN 1992-1-1 §2.4.2.4, prospetto 2.1N",
-                       "EN 1992-1-1 §3.1.6",
-                       "EN 1992-1-1 §3.1.6",
-                       "EN 1992-1-1 §2.4.2.4, prospetto 2.1N",
-                       "EN 1992-1-1 §3.2.7",
-                       "EN 1992-1-1 §3.1.7, prospetto 3.1",
-                       "EN 1992-1-1 §3.2.7",
-                       "EN 1992-1-1 §6.1"};
+constexpr CodeClauses kNtc{"NTC 2018 (D.M. 17 gennaio 2018) e Circolare n. 7/2019",
+                           "NTC 2018 §4.1.2.1.1.1",
+                           "NTC 2018 §4.1.2.1.1.1",
+                           "NTC 2018 §4.1.2.1.1.1",
+                           "NTC 2018 §4.1.2.1.1.3",
+                           "NTC 2018 §4.1.2.1.1.3",
+                           "NTC 2018 §4.1.2.1.2",
+                           "NTC 2018 §4.1.2.1.2",
+                           "NTC 2018 §4.1.2.3.4"};
+constexpr CodeClauses kEc2{"EN 1992-1-1 (Eurocodice 2), valori raccomandati",
+                           "EN 1992-1-1 §2.4.2.4, prospetto 2.1N",
+                           "EN 1992-1-1 §3.1.6",
+                           "EN 1992-1-1 §3.1.6",
+                           "EN 1992-1-1 §2.4.2.4, prospetto 2.1N",
+                           "EN 1992-1-1 §3.2.7",
+                           "EN 1992-1-1 §3.1.7, prospetto 3.1",
+                           "EN 1992-1-1 §3.2.7",
+                           "EN 1992-1-1 §6.1"};
 
 std::string number(long double value) { return generalNumber(value); }
 std::string stress(long double value) { return generalNumber(value) + " N/mm2"; }
@@ -49,6 +35,8 @@ bool allAccepted(const SectionAnalysis& analysis, bool exact)
 }
 
 }  // namespace
+
+const CodeClauses& codeClauses(DesignCode code) { return code == DesignCode::EC2 ? kEc2 : kNtc; }
 
 std::vector<DesignRuleRow> designRuleRows(const SectionAnalysis& analysis)
 {
@@ -69,7 +57,7 @@ std::vector<DesignRuleRow> designRuleRows(const SectionAnalysis& analysis)
                         ""});
         return rows;
     }
-    const Clauses& c = r.code == DesignCode::EC2 ? kEc2 : kNtc;
+    const CodeClauses& c = codeClauses(r.code);
     const std::string name = designCodeName(r.code);
     rows.push_back({"norma", std::string(name) + ": " + c.code, ""});
     rows.push_back({"fck", stress(r.fck), c.fcd});

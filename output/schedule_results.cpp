@@ -126,12 +126,14 @@ void scheduleWorkbookCells(std::span<const std::string> fields, std::span<const 
     const PointCheck& check = row.check;
     cells.push_back(WorkbookCell::textCell(verdictText(check.withinLimits)));
     cells.push_back(WorkbookCell::textCell(verdictText(check.outline)));
-    cells.push_back(check.utilisation ? WorkbookCell::numberCell(static_cast<double>(*check.utilisation))
+    cells.push_back(check.utilisation ? WorkbookCell::numberCell(static_cast<double>(*check.utilisation),
+                                                                 WorkbookCell::Kind::FourDecimals)
                                       : WorkbookCell::textCell(kNotDeterminableText));
     if (row.exactChecked) {
         cells.push_back(
             WorkbookCell::textCell(verdictText(check.exactOutline.value_or(OutlineVerdict::NotDeterminable))));
-        cells.push_back(check.exactUtilisation ? WorkbookCell::numberCell(static_cast<double>(*check.exactUtilisation))
+        cells.push_back(check.exactUtilisation ? WorkbookCell::numberCell(static_cast<double>(*check.exactUtilisation),
+                                                                          WorkbookCell::Kind::FourDecimals)
                                                : WorkbookCell::textCell(kNotDeterminableText));
     }
     if (row.rules)

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "output/windows1252_text.h"
@@ -39,10 +40,12 @@ ScheduleWorkbook::ScheduleWorkbook(std::string path, std::vector<std::string> he
         throw RunError(messages::kOutOfMemory, m_path);
     m_headerFormat = workbook_add_format(m_workbook);
     m_threeDecimals = workbook_add_format(m_workbook);
-    if (m_headerFormat == nullptr || m_threeDecimals == nullptr)
+    m_fourDecimals = workbook_add_format(m_workbook);
+    if (m_headerFormat == nullptr || m_threeDecimals == nullptr || m_fourDecimals == nullptr)
         throw RunError(messages::kOutOfMemory, m_path);
     format_set_bold(m_headerFormat);
     format_set_num_format(m_threeDecimals, "0.000");
+    format_set_num_format(m_fourDecimals, "0.0000");
     newSheet();
 }
 
@@ -54,8 +57,18 @@ ScheduleWorkbook::~ScheduleWorkbook()
 
 void ScheduleWorkbook::check(int error) const { checkWorkbookCall(error, m_path); }
 
+void ScheduleWorkbook::endSheet()
+{
+    if (m_sheet == nullptr || m_header.empty())
+        return;
+    // The filter covers the rows written; the library takes the range at any time.
+    check(worksheet_autofilter(m_sheet, 0, 0, static_cast<lxw_row_t>(m_row == 0 ? 0 : m_row - 1),
+                               static_cast<lxw_col_t>(std::min(m_header.size(), kMaxSheetColumns) - 1)));
+}
+
 void ScheduleWorkbook::newSheet()
 {
+    endSheet();
     ++m_sheetCount;
     const std::string name = m_sheetCount == 1 ? "Verifiche" : "Verifiche " + std::to_string(m_sheetCount);
     m_sheetName = name;
@@ -63,6 +76,12 @@ void ScheduleWorkbook::newSheet()
     if (m_sheet == nullptr)
         throw RunError(messages::kOutOfMemory, m_path);
     m_row = 0;
+    // Widths come before any row: in constant-memory mode a row is written out at once.
+    for (std::size_t column = 0; column < m_header.size() && column < kMaxSheetColumns; ++column)
+        check(worksheet_set_column(m_sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                                   std::max(columnWidth(windows1252Text(m_header[column]), true), 11.0), nullptr));
+    worksheet_freeze_panes(m_sheet, 1, 0);
+    printSetup(m_sheet);
     for (std::size_t column = 0; column < m_header.size(); ++column)
         writeText(column, m_header[column], m_headerFormat);
     m_row = 1;
@@ -87,7 +106,9 @@ void ScheduleWorkbook::addRow(std::span<const WorkbookCell> cells)
         newSheet();
     for (std::size_t column = 0; column < cells.size(); ++column) {
         const WorkbookCell& cell = cells[column];
-        lxw_format* format = cell.kind == WorkbookCell::Kind::ThreeDecimals ? m_threeDecimals : nullptr;
+        lxw_format* format = cell.kind == WorkbookCell::Kind::ThreeDecimals  ? m_threeDecimals
+                             : cell.kind == WorkbookCell::Kind::FourDecimals ? m_fourDecimals
+                                                                             : nullptr;
         switch (cell.kind) {
         case WorkbookCell::Kind::Empty:
             break;
@@ -96,6 +117,7 @@ void ScheduleWorkbook::addRow(std::span<const WorkbookCell> cells)
             break;
         case WorkbookCell::Kind::Number:
         case WorkbookCell::Kind::ThreeDecimals:
+        case WorkbookCell::Kind::FourDecimals:
             if (!std::isfinite(cell.number)) {
                 writeText(column, nonFiniteText(cell.number), nullptr);
                 break;
@@ -119,6 +141,7 @@ void ScheduleWorkbook::commit() { m_file->commit(); }
 void ScheduleWorkbook::finish()
 {
     const CLocaleScope cLocale;
+    endSheet();
     lxw_workbook* workbook = m_workbook;
     m_workbook = nullptr;
     const lxw_error closed = workbook_close(workbook);

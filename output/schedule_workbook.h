@@ -17,7 +17,7 @@ class WorkbookFile;
 
 // One cell of a workbook row. The text must live until the row is added.
 struct WorkbookCell {
-    enum class Kind { Empty, Text, Number, ThreeDecimals };
+    enum class Kind { Empty, Text, Number, ThreeDecimals, FourDecimals };
     Kind kind = Kind::Empty;
     std::string_view text;
     double number = 0.0;
@@ -31,7 +31,9 @@ inline constexpr std::size_t kMaxSheetDataRows = 1048575;
 
 // A table of any length as an .xlsx workbook, written row by row in libxlsxwriter's
 // constant-memory mode: a sheet that is full goes on in a new one ("Verifiche",
-// "Verifiche 2", ...) that repeats the header. Numbers are typed cells; a value that is
+// "Verifiche 2", ...) that repeats the header. Each sheet's header row is frozen and
+// carries an autofilter over its rows; columns are as wide as their headings, at least
+// a number's width; landscape, one page wide. Numbers are typed cells; a value that is
 // not finite, which a workbook cannot hold, is written as its text ("Nan", "+Inf").
 // Texts are shown as windows1252Text shows them (UTF-8 where valid, Windows-1252 otherwise)
 // and cut to a cell's 32,767 characters; a NUL byte in one is an error naming the cell.
@@ -55,6 +57,7 @@ public:
 
 private:
     void newSheet();
+    void endSheet();
     void writeText(std::size_t column, std::string_view text, lxw_format* format);
     void check(int error) const;
 
@@ -66,6 +69,7 @@ private:
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_headerFormat = nullptr;
     lxw_format* m_threeDecimals = nullptr;
+    lxw_format* m_fourDecimals = nullptr;
     std::size_t m_sheetCount = 0;
     std::string m_sheetName;
     std::size_t m_row = 0;  // the next row of the current sheet

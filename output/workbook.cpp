@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -16,12 +17,32 @@
 namespace verdalix {
 namespace {
 
+// The decimals each quantity shows; the cell keeps the full value.
+enum class Shown { AsIs, Forces, Utilisation, Strain };
+
+struct Formats {
+    lxw_format* heading;
+    lxw_format* threeDecimals;  // forces, stresses, lengths
+    lxw_format* fourDecimals;   // utilisation
+    lxw_format* sixDecimals;    // strains
+};
+
 class Sheet {
 public:
-    Sheet(const char* name, lxw_worksheet* sheet, lxw_format* heading, lxw_format* threeDecimals,
-          const std::string& file, std::vector<std::string>& notes)
-        : m_name(name), m_sheet(sheet), m_heading(heading), m_threeDecimals(threeDecimals), m_file(file), m_notes(notes)
+    Sheet(const char* name, lxw_worksheet* sheet, const Formats& formats, const std::string& file,
+          std::vector<std::string>& notes)
+        : m_name(name), m_sheet(sheet), m_formats(formats), m_file(file), m_notes(notes)
     {
+    }
+
+    // Columns as wide as their widest text, so that no heading is cut (the library
+    // has no autofit); landscape, one page wide.
+    void finish()
+    {
+        for (std::size_t col = 0; col < m_widths.size(); ++col)
+            check(worksheet_set_column(m_sheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), m_widths[col],
+                                       nullptr));
+        printSetup(m_sheet);
     }
 
     // Text as UTF-8, cut to what a cell holds with a note naming what was cut.
@@ -35,7 +56,10 @@ public:
                               " caratteri di una cella: nella cartella di lavoro ne restano i primi " +
                               std::to_string(kMaxCellCharacters));
         const std::string copy(cut);
-        check(worksheet_write_string(m_sheet, row, col, copy.c_str(), heading ? m_heading : nullptr));
+        // A title across the top of a sheet does not widen its column.
+        if (!(heading && row == 0 && col == 0 && m_name == kDomainSheet))
+            widen(col, copy, heading);
+        check(worksheet_write_string(m_sheet, row, col, copy.c_str(), heading ? m_formats.heading : nullptr));
     }
     void headings(lxw_row_t row, std::initializer_list<const char*> titles)
     {
@@ -43,40 +67,47 @@ public:
         for (const char* title : titles)
             text(row, col++, title, true);
     }
-    // A finite value as a typed number, shown with three decimals unless asked for as
-    // it is; any other as the number field's text.
-    void number(lxw_row_t row, lxw_col_t col, long double value, bool threeDecimals = true)
+    // A finite value as a typed number, shown with the decimals of its quantity; any
+    // other as the number field's text.
+    void number(lxw_row_t row, lxw_col_t col, long double value, Shown shown = Shown::Forces)
     {
         if (!std::isfinite(value))
             return text(row, col, fixedThreeDecimals(value));
-        check(worksheet_write_number(m_sheet, row, col, static_cast<double>(value),
-                                     threeDecimals ? m_threeDecimals : nullptr));
-    }
-    void width(lxw_col_t first, lxw_col_t last, double characters)
-    {
-        check(worksheet_set_column(m_sheet, first, last, characters, nullptr));
+        static constexpr int kDecimals[] = {-1, 3, 4, 6};
+        const int decimals = kDecimals[static_cast<int>(shown)];
+        widen(col, decimals < 0 ? generalNumber(value) : fixedDecimals(value, decimals), false);
+        lxw_format* format = shown == Shown::Forces        ? m_formats.threeDecimals
+                             : shown == Shown::Utilisation ? m_formats.fourDecimals
+                             : shown == Shown::Strain      ? m_formats.sixDecimals
+                                                           : nullptr;
+        check(worksheet_write_number(m_sheet, row, col, static_cast<double>(value), format));
     }
 
 private:
     void check(lxw_error error) const { checkWorkbookCall(error, m_file); }
+    void widen(lxw_col_t col, std::string_view text, bool bold)
+    {
+        if (m_widths.size() <= col)
+            m_widths.resize(col + 1, 8.43);
+        m_widths[col] = std::max(m_widths[col], columnWidth(text, bold));
+    }
 
     std::string m_name;
     lxw_worksheet* m_sheet;
-    lxw_format* m_heading;
-    lxw_format* m_threeDecimals;
+    Formats m_formats;
     const std::string& m_file;
     std::vector<std::string>& m_notes;
+    std::vector<double> m_widths;
 };
 
 void writeDomainSheet(Sheet& sheet, const CalculationResults& r)
 {
-    sheet.width(0, 3, 16);
     sheet.text(0, 0, "Dominio N-M per il progetto: " + windows1252Title(r.section.title), true);
-    sheet.headings(2, {"NODO", "Nrd [KN]", "Mrd [KN*m]", "x [mm]"});
+    sheet.headings(2, {"NODO", "Nrd [kN]", "Mrd [kN*m]", "x [mm]"});
     for (int k = 1; k <= kNodeCount; ++k) {
         const DomainNode& node = r.domain.table.node(k);
         const auto row = static_cast<lxw_row_t>(2 + k);
-        sheet.number(row, 0, k, false);
+        sheet.number(row, 0, k, Shown::AsIs);
         sheet.number(row, 1, node.Nrd);
         sheet.number(row, 2, node.Mrd);
         sheet.number(row, 3, node.x);
@@ -85,15 +116,12 @@ void writeDomainSheet(Sheet& sheet, const CalculationResults& r)
 
 void writeDataSheet(Sheet& sheet, const CalculationResults& r)
 {
-    sheet.width(0, 0, 10);
-    sheet.width(1, 2, 14);
-    sheet.width(3, 3, 70);
     // The input values as read: their digits matter more than a common format.
     sheet.headings(0, {"Dato", "Valore", "Unità", "Significato"});
     lxw_row_t row = 1;
     for (const auto& value : kInputFields) {
         sheet.text(row, 0, value.name);
-        sheet.number(row, 1, r.section.*value.field, false);
+        sheet.number(row, 1, r.section.*value.field, Shown::AsIs);
         sheet.text(row, 2, value.unit);
         sheet.text(row, 3, value.meaning);
         ++row;
@@ -102,7 +130,8 @@ void writeDataSheet(Sheet& sheet, const CalculationResults& r)
     sheet.headings(row++, {"Valore di progetto", "Valore", "Unità", "Significato"});
     for (const auto& value : kDesignValues) {
         sheet.text(row, 0, value.name);
-        sheet.number(row, 1, r.domain.design.*value.field, false);
+        sheet.number(row, 1, r.domain.design.*value.field,
+                     value.field == &DesignValues::eps_yd ? Shown::Strain : Shown::Forces);
         sheet.text(row, 2, value.unit);
         sheet.text(row, 3, value.meaning);
         ++row;
@@ -111,19 +140,17 @@ void writeDataSheet(Sheet& sheet, const CalculationResults& r)
 
 void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
 {
-    sheet.width(0, 0, 16);
-    sheet.width(1, 7, 14);
     bool exact = false;
     for (const PointCheck& point : r.points)
         exact = exact || point.exactOutline.has_value();
     if (exact)
         sheet.headings(
-            0, {"Punto", "N [KN]", "M [KN*m]", "Limiti", "Contorno", "Utilizzo", "Contorno esatto", "Utilizzo esatto"});
+            0, {"Punto", "N [kN]", "M [kN*m]", "Limiti", "Contorno", "Utilizzo", "Contorno esatto", "Utilizzo esatto"});
     else
-        sheet.headings(0, {"Punto", "N [KN]", "M [KN*m]", "Limiti", "Contorno", "Utilizzo"});
+        sheet.headings(0, {"Punto", "N [kN]", "M [kN*m]", "Limiti", "Contorno", "Utilizzo"});
     const auto factor = [&sheet](lxw_row_t row, lxw_col_t col, const std::optional<long double>& value) {
         if (value)
-            sheet.number(row, col, *value);
+            sheet.number(row, col, *value, Shown::Utilisation);
         else
             sheet.text(row, col, kNotDeterminableText);
     };
@@ -161,20 +188,24 @@ void writeTo(const CalculationResults& results, WorkbookFile& target, const std:
         throw RunError(messages::kOutOfMemory, file);
     lxw_error closed = LXW_NO_ERROR;
     try {
-        lxw_format* heading = workbook_add_format(workbook);
-        lxw_format* threeDecimals = workbook_add_format(workbook);
-        if (heading == nullptr || threeDecimals == nullptr)
+        const Formats formats{workbook_add_format(workbook), workbook_add_format(workbook),
+                              workbook_add_format(workbook), workbook_add_format(workbook)};
+        if (formats.heading == nullptr || formats.threeDecimals == nullptr || formats.fourDecimals == nullptr ||
+            formats.sixDecimals == nullptr)
             throw RunError(messages::kOutOfMemory, file);
-        format_set_bold(heading);
-        format_set_num_format(threeDecimals, "0.000");
+        format_set_bold(formats.heading);
+        format_set_num_format(formats.threeDecimals, "0.000");
+        format_set_num_format(formats.fourDecimals, "0.0000");
+        format_set_num_format(formats.sixDecimals, "0.000000");
         for (const auto& [name, write] :
              {std::pair{kDomainSheet, &writeDomainSheet}, std::pair{kDataSheet, &writeDataSheet},
               std::pair{kChecksSheet, &writeChecksSheet}}) {
             lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name);
             if (worksheet == nullptr)
                 throw RunError(messages::kOutOfMemory, file);
-            Sheet sheet(name, worksheet, heading, threeDecimals, file, notes);
+            Sheet sheet(name, worksheet, formats, file, notes);
             write(sheet, results);
+            sheet.finish();
         }
     } catch (...) {
         workbook_close(workbook);  // frees it
@@ -186,6 +217,21 @@ void writeTo(const CalculationResults& results, WorkbookFile& target, const std:
 }
 
 }  // namespace
+
+double columnWidth(std::string_view text, bool bold)
+{
+    const auto letters = static_cast<double>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    // A width counts the default font's digits; bold letters and capitals run wider.
+    return std::min(letters * (bold ? 1.2 : 1.1) + 2.0, 100.0);
+}
+
+void printSetup(lxw_worksheet* sheet)
+{
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);  // A4
+    worksheet_fit_to_pages(sheet, 1, 0);
+}
 
 void checkWorkbookCall(int error, const std::string& file)
 {

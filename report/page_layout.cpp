@@ -121,46 +121,60 @@ long double PageLayout::paragraphHeight(std::string_view value, const ReportFont
 long double PageLayout::tableHeight(const std::vector<Column>& columns, const std::vector<std::string>& head,
                                     const std::vector<std::vector<std::string>>& rows) const
 {
-    long double total = wrapRow(columns, head, fonts::kTableHead).second + 5.0L;
+    long double total = wrapRow(columns, head, fonts::kTableHead, true).second + 5.0L;
     for (const auto& row : rows)
         total += wrapRow(columns, row, fonts::kTable).second;
-    return total;
+    return total + 4.0L;
+}
+
+long double PageLayout::tableKeep(const std::vector<Column>& columns, const std::vector<std::string>& head,
+                                  const std::vector<std::vector<std::string>>& rows) const
+{
+    const long double whole = tableHeight(columns, head, rows);
+    if (whole <= kBottom - kTop)
+        return whole;
+    // A long table breaks anyway: its heading and three rows start it.
+    long double start = wrapRow(columns, head, fonts::kTableHead, true).second + 5.0L;
+    for (std::size_t i = 0; i < rows.size() && i < 3; ++i)
+        start += wrapRow(columns, rows[i], fonts::kTable).second;
+    return start;
 }
 
 void PageLayout::table(const std::vector<Column>& columns, const std::vector<std::string>& head,
-                       const std::vector<std::vector<std::string>>& rows)
+                       const std::vector<std::vector<std::string>>& rows, const std::vector<Rgb>& colours)
 {
     // Not a structured binding: clang 14 cannot capture one in a lambda.
-    const WrappedRow headRow = wrapRow(columns, head, fonts::kTableHead);
+    const WrappedRow headRow = wrapRow(columns, head, fonts::kTableHead, true);
     std::vector<WrappedRow> body;
     for (const auto& row : rows)
         body.push_back(wrapRow(columns, row, fonts::kTable));
-    room(tableHeight(columns, head, rows));
-    const auto place = [&](const std::vector<std::vector<std::string>>& wrapped, const ReportFont& font) {
+    room(tableKeep(columns, head, rows));
+    const auto place = [&](const std::vector<std::vector<std::string>>& wrapped, const ReportFont& font, Rgb colour) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             long double top = y;
             for (const std::string& part : wrapped[i]) {
                 const long double x = columns[i].right
                                           ? kReportMargin + columns[i].x + columns[i].width - width(part, font)
                                           : kReportMargin + columns[i].x;
-                text(x, top + ascent(font), part, font);
+                text(x, top + ascent(font), part, font, colour);
                 top += lineHeight(font);
             }
         }
     };
     const auto heading = [&] {
-        place(headRow.first, fonts::kTableHead);
+        place(headRow.first, fonts::kTableHead, colours::kBlack);
         y += headRow.second + 1.0L;
         rule(y);
         y += 3.0L;
     };
     heading();
-    for (const auto& [wrapped, height] : body) {
+    for (std::size_t r = 0; r < body.size(); ++r) {
+        const auto& [wrapped, height] = body[r];
         if (y + height > kBottom) {
             newPage();
             heading();
         }
-        place(wrapped, fonts::kTable);
+        place(wrapped, fonts::kTable, r < colours.size() ? colours[r] : colours::kBlack);
         y += height;
     }
     rule(y + 1.0L);
@@ -168,17 +182,30 @@ void PageLayout::table(const std::vector<Column>& columns, const std::vector<std
 }
 
 PageLayout::WrappedRow PageLayout::wrapRow(const std::vector<Column>& columns, const std::vector<std::string>& row,
-                                           const ReportFont& font) const
+                                           const ReportFont& font, bool wrapRight) const
 {
     std::vector<std::vector<std::string>> wrapped;
     std::size_t lines = 1;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::string cell = i < row.size() ? row[i] : std::string();
-        wrapped.push_back(columns[i].right ? std::vector<std::string>{cell}
-                                           : wrapText(cell, columns[i].width, font, m_measure));
+        wrapped.push_back(columns[i].right && !wrapRight ? std::vector<std::string>{cell}
+                                                         : wrapText(cell, columns[i].width, font, m_measure));
         lines = std::max(lines, wrapped.back().size());
     }
     return {wrapped, static_cast<long double>(lines) * lineHeight(font)};
+}
+
+std::vector<Column> columnsOf(const std::vector<std::pair<long double, bool>>& widthsAndRight, long double gap)
+{
+    std::vector<Column> columns;
+    long double x = 0.0L;
+    for (std::size_t i = 0; i < widthsAndRight.size(); ++i) {
+        const long double given = widthsAndRight[i].first;
+        const long double w = given > 0.0L ? given : std::max(kReportTextWidth - x, 0.0L);
+        columns.push_back({x, w, widthsAndRight[i].second});
+        x += w + gap;
+    }
+    return columns;
 }
 
 }  // namespace verdalix

@@ -72,6 +72,10 @@ struct Column {
     bool right = false;
 };
 
+// Columns side by side from the left margin, widths as given, gap points apart; a
+// width of 0 takes what is left of the text width.
+std::vector<Column> columnsOf(const std::vector<std::pair<long double, bool>>& widthsAndRight, long double gap);
+
 // Sets text and lines down the pages, in painting order, long lines wrapped by the
 // measured widths; a block that does not fit the rest of a page starts a new one.
 class PageLayout {
@@ -101,18 +105,23 @@ public:
     long double paragraphHeight(std::string_view value, const ReportFont& font) const;
     long double tableHeight(const std::vector<Column>& columns, const std::vector<std::string>& head,
                             const std::vector<std::vector<std::string>>& rows) const;
+    // The room table asks for before it starts: all of it when it fits one page, else
+    // its heading and first rows. A heading before a table keeps this much company.
+    long double tableKeep(const std::vector<Column>& columns, const std::vector<std::string>& head,
+                          const std::vector<std::vector<std::string>>& rows) const;
 
     // A table kept on one page when it fits one; a row that does not fit the rest of a
-    // page goes to the next, under the heading again.
+    // page goes to the next, under the heading again. Heading cells wrap within their
+    // column as body cells do; a row is drawn in its colour of colours (black without).
     void table(const std::vector<Column>& columns, const std::vector<std::string>& head,
-               const std::vector<std::vector<std::string>>& rows);
+               const std::vector<std::vector<std::string>>& rows, const std::vector<Rgb>& colours = {});
 
 private:
     // The lines of each cell, and the row's height.
     using WrappedRow = std::pair<std::vector<std::vector<std::string>>, long double>;
 
-    WrappedRow wrapRow(const std::vector<Column>& columns, const std::vector<std::string>& row,
-                       const ReportFont& font) const;
+    WrappedRow wrapRow(const std::vector<Column>& columns, const std::vector<std::string>& row, const ReportFont& font,
+                       bool wrapRight = false) const;
 
     std::vector<ReportItem>& m_items;
     const MeasureText& m_measure;

@@ -1,171 +1,260 @@
 #include "report/report_plan.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "analysis/assumption_checks.h"
 #include "output/number_field.h"
 #include "output/warning_text.h"
 #include "output/windows1252_text.h"
+#include "report/section_sketch.h"
 #include "runtime/number_text.h"
 
 namespace verdalix {
 namespace {
 
 constexpr long double kFooterBaseline = kReportPageHeight - 30.0L;
+constexpr long double kColumnGap = 6.0L;
+constexpr const char* kDash = "—";
 
-// Shortest text that reads back as the value; non-finite values as the number field
-// writes them.
-std::string valueText(long double value)
+// The input file's symbols and units as a printed page writes them.
+std::string printedSymbol(std::string_view name)
 {
-    if (!std::isfinite(value))
-        return fixedThreeDecimals(value);
-    char buffer[128];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, error == std::errc{} ? end : buffer);
+    if (name == "eps_cu")
+        return "εcu";
+    if (name == "eps_su")
+        return "εsu";
+    if (name == "alpha_c")
+        return "αc";
+    return std::string(name);
 }
 
-// The part of a long table that keeps its section's heading company.
-constexpr long double kTableKeep = 200.0L;
+std::string printedUnit(std::string_view unit)
+{
+    std::string text(unit);
+    for (const auto& [from, to] : {std::pair{"mm2", "mm²"}, std::pair{"kN*m", "kN·m"}}) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+            text.replace(at, std::string_view(from).size(), to);
+    }
+    return text;
+}
+
+std::string forceText(long double value) { return commaFixed(value, 3); }
+
+// The strains of a node's plane at the top edge, layer 1, layer 2 and the bottom edge;
+// none for nodes 1 and 7, whose plane the steel and concrete forces alone fix.
+std::optional<std::array<long double, 4>> strainPlane(const SectionData& s, const DesignValues& v, const DomainNode& n,
+                                                      int k)
+{
+    const long double cu = std::fabs(s.eps_cu);
+    // Strain at depth y from the top edge, and at height z from the bottom edge.
+    const auto fromTop = [&](auto strainAt) {
+        return std::array{strainAt(0.0L), strainAt(s.c1), strainAt(v.d), strainAt(s.H)};
+    };
+    switch (k) {
+    case 2:
+        return fromTop([&](long double y) { return s.eps_su * y / v.d; });
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        return fromTop([&](long double y) { return cu * (y - n.x) / n.x; });
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        return fromTop([&](long double y) { return cu * ((s.H - y) - n.x) / n.x; });
+    case 12:
+        return fromTop([&](long double y) { return s.eps_su * (s.H - y) / v.d; });
+    default:
+        return std::nullopt;
+    }
+}
 
 void headingBlock(PageLayout& l, const CalculationResults& r, const ReportHeading& h)
 {
-    l.text(kReportMargin, l.y + ascent(fonts::kTitle), "Relazione di calcolo: dominio di interazione N-M",
-           fonts::kTitle);
-    l.y += lineHeight(fonts::kTitle) + 4.0L;
-    l.paragraph("Programma: " + h.program, fonts::kBody);
-    l.paragraph("File di input: " + windows1252Text(r.inputFile), fonts::kBody);
-    l.paragraph("Titolo: " + windows1252Title(r.section.title), fonts::kBody);
-    l.paragraph("Data: " + h.date, fonts::kBody);
+    l.paragraph("Relazione di calcolo: dominio di interazione N-M", fonts::kTitle);
+    l.gap(4.0L);
+    for (const std::string& line : {
+             "Progetto: " + h.project,
+             "Elemento: " + h.element,
+             "Autore: " + h.author,
+             "Data: " + h.date,
+             "File di input: " + windows1252Text(r.inputFile),
+             "Titolo: " + windows1252Title(r.section.title),
+             "Programma: " + h.program,
+         })
+        l.paragraph(line, fonts::kBody);
     l.gap(3.0L);
     l.rule(l.y);
 }
 
 void sectionDataBlock(PageLayout& l, const CalculationResults& r)
 {
-    l.section("1. Dati della sezione");
-    l.paragraph(
-        "Sezione rettangolare in c.a. con due strati di armatura. Trazione positiva, compressione negativa; "
-        "momenti attorno all'asse a metà altezza, positivi con il lembo inferiore teso.",
-        fonts::kBody);
-    l.gap(3.0L);
+    const std::vector<Column> columns = columnsOf({{45, false}, {75, true}, {55, false}, {0, false}}, 10.0L);
+    const std::vector<std::string> head{"Dato", "Valore", "Unità", "Significato"};
     std::vector<std::vector<std::string>> rows;
     for (const auto& value : kInputFields)
-        rows.push_back({value.name, valueText(r.section.*value.field), value.unit, value.meaning});
-    l.table({{0, 45}, {45, 80, true}, {135, 55}, {195, kReportTextWidth - 195}},
-            {"Dato", "Valore", "Unità", "Significato"}, rows);
+        rows.push_back(
+            {printedSymbol(value.name), commaShortest(r.section.*value.field), printedUnit(value.unit), value.meaning});
+    l.section("1. Dati della sezione", l.tableKeep(columns, head, rows));
+    l.table(columns, head, rows);
 }
 
-void materialBlock(PageLayout& l, const CalculationResults& r)
+void sketchBlock(PageLayout& l, const CalculationResults& r)
 {
-    const SectionData& s = r.section;
-    const DesignValues& d = r.domain.design;
-    l.section("2. Modello dei materiali e valori di progetto");
-    const long double fck = s.Rck * constants::kCubeToCylinder;
-    for (const std::string& line : {
-             "Calcestruzzo: fck = 0.83 Rck = " + fixedThreeDecimals(fck) + " N/mm2; fcd = alpha_c × 0.625 × fck = " +
-                 fixedThreeDecimals(d.fcd) + " N/mm2 (0.625 = 1/1.6, alpha_c = " + valueText(s.alpha_c) + ").",
-             "Diagramma parabola-rettangolo (0.002 alla fine della parabola, 0.0035 al lembo compresso): risultante "
-             "alpha_pr × fcd × b × x con alpha_pr = 17/21 = " +
-                 fixedDecimals(constants::alpha_pr, 4) +
-                 ", a profondità beta_pr × x con beta_pr = 99/238 = " + fixedDecimals(constants::beta_pr, 4) + ".",
-             "Acciaio: fyd = fyk / 1.15 = " + fixedThreeDecimals(d.fyd) +
-                 " N/mm2; Es = 200000 N/mm2; eps_yd = fyd / Es = " + strainText(d.eps_yd) +
-                 ". Tensione elastica Es × deformazione, senza limite a fyd.",
-             "Altezza utile: d = H - c2 = " + fixedThreeDecimals(d.d) + " mm.",
-             "Deformazioni ultime: eps_cu = " + valueText(s.eps_cu) + ", eps_su = " + valueText(s.eps_su) + ".",
-         })
-        l.paragraph(line, fonts::kBody);
+    l.section("2. Schema della sezione", sketchHeight());
+    drawSectionSketch(l, r.section);
+}
+
+void rulesBlock(PageLayout& l, const ReportRules& rules)
+{
+    const std::vector<Column> columns = columnsOf({{44, false}, {140, false}, {222, false}, {0, false}}, kColumnGap);
+    const std::vector<std::string> head{"Simbolo", "Significato", "Formula e valore", "Riferimento"};
+    std::vector<std::vector<std::string>> rows;
+    for (const RuleRow& row : rules.rows)
+        rows.push_back({row.symbol, row.meaning, row.value, row.clause.empty() ? kDash : row.clause});
+    const std::string code = "Norma o metodo: " + rules.name + ".";
+    l.section("3. Norma, materiali e valori di progetto",
+              l.paragraphHeight(code, fonts::kBody) + 3.0L + l.tableKeep(columns, head, rows));
+    l.paragraph(code, fonts::kBody);
+    l.gap(3.0L);
+    l.table(columns, head, rows);
 }
 
 void nodesBlock(PageLayout& l, const CalculationResults& r)
 {
+    const bool exact = r.exact.state == ExactState::Determined;
+    std::vector<std::pair<long double, bool>> widths{{24, true}, {42, true}, {42, true}, {42, true},
+                                                     {42, true}, {46, true}, {58, true}, {58, true}};
+    std::vector<std::string> head{"Nodo",     "εsup [‰]", "εs1 [‰]",  "εs2 [‰]",
+                                  "εinf [‰]", "x [mm]",   "Nrd [kN]", "Mrd [kN·m]"};
+    // How far each node lies outside the exact domain, in per cent of its size.
+    if (exact) {
+        widths.push_back({70, true});
+        head.emplace_back("fuori dal dominio esatto [%]");
+    }
+    const std::vector<Column> columns = columnsOf(widths, kColumnGap);
     std::vector<std::vector<std::string>> rows;
     for (int k = 1; k <= kNodeCount; ++k) {
         const DomainNode& node = r.domain.table.node(k);
-        rows.push_back({std::to_string(k), fixedThreeDecimals(node.x), fixedThreeDecimals(node.Nrd),
-                        fixedThreeDecimals(node.Mrd)});
-        if (r.exact.state == ExactState::Determined)
-            rows.back().push_back(distancePercentText(r.exact.nodeDistances[static_cast<std::size_t>(k - 1)]));
-    }
-    std::vector<Column> columns{{0, 30, true}, {40, 90, true}, {140, 90, true}, {240, 90, true}};
-    std::vector<std::string> head{"Nodo", "x [mm]", "Nrd [kN]", "Mrd [kN*m]"};
-    // How far each node lies outside the exact domain, in per cent of its size.
-    if (r.exact.state == ExactState::Determined) {
-        columns.push_back({340, 120, true});
-        head.emplace_back("fuori dall'esatto [%]");
-    }
-    l.section("3. Nodi del dominio N-M", std::min(l.tableHeight(columns, head, rows), kTableKeep));
-    l.table(columns, head, rows);
-}
-
-void pointsBlock(PageLayout& l, const CalculationResults& r)
-{
-    const char* intro =
-        "Limiti: entro gli estremi dei nodi 7 e 1 (N) e 10 e 4 (M). Contorno: dentro il poligono dei 12 nodi. "
-        "Utilizzo: il fattore per cui i carichi, crescendo in proporzione, raggiungono il contorno (al più 1 "
-        "dentro; n.d. dove non è determinabile).";
-    const bool exact =
-        std::any_of(r.points.begin(), r.points.end(), [](const PointCheck& p) { return p.exactOutline.has_value(); });
-    const auto factor = [](const std::optional<long double>& value) {
-        return valueOrNotDeterminable(value, fixedThreeDecimals);
-    };
-    std::vector<std::vector<std::string>> rows;
-    for (const PointCheck& p : r.points) {
-        std::vector<std::string> row{windows1252Text(p.load.label), fixedThreeDecimals(p.load.N),
-                                     fixedThreeDecimals(p.load.M),  verdictText(p.withinLimits),
-                                     verdictText(p.outline),        factor(p.utilisation)};
-        if (p.exactOutline) {
-            row.emplace_back(verdictText(*p.exactOutline));
-            row.push_back(factor(p.exactUtilisation));
-        }
+        std::vector<std::string> row{std::to_string(k)};
+        const auto plane = strainPlane(r.section, r.domain.design, node, k);
+        for (int i = 0; i < 4; ++i)
+            row.push_back(plane ? commaFixed((*plane)[static_cast<std::size_t>(i)] * 1000.0L, 3) : kDash);
+        const bool axis = k != 1 && k != 2 && k != 7 && k != 12;
+        row.push_back(axis ? commaFixed(node.x, 3) : kDash);
+        row.push_back(forceText(node.Nrd));
+        row.push_back(forceText(node.Mrd));
+        if (exact)
+            row.push_back(
+                withDecimalMark(distancePercentText(r.exact.nodeDistances[static_cast<std::size_t>(k - 1)]), ','));
         rows.push_back(std::move(row));
     }
-    const std::vector<Column> columns =
-        exact ? std::vector<Column>{{0, 85},   {88, 62, true},  {153, 62, true}, {225, 42},
-                                    {270, 50}, {322, 45, true}, {377, 50},       {430, 50, true}}
-              : std::vector<Column>{{0, 110}, {115, 70, true}, {190, 70, true}, {275, 50}, {330, 55}, {390, 55, true}};
-    std::vector<std::string> head{"Punto", "N [kN]", "M [kN*m]", "Limiti", "Contorno", "Utilizzo"};
-    if (exact) {
-        head.emplace_back("Contorno esatto");
-        head.emplace_back("Utilizzo esatto");
-    }
-    l.section("4. Verifiche",
-              l.paragraphHeight(intro, fonts::kBody) + 3.0L + std::min(l.tableHeight(columns, head, rows), kTableKeep));
+    const char* intro =
+        "Deformazioni in ‰, trazione positiva: εsup ed εinf ai lembi superiore e inferiore, εs1 ed εs2 agli strati "
+        "1 e 2. x: profondità dell'asse neutro dal lembo compresso. «—» dove il nodo non ha asse neutro nella "
+        "sezione (nodi 1, 2, 7 e 12) o un piano di deformazione unico (nodi 1 e 7).";
+    l.section("4. Nodi del dominio N-M",
+              l.paragraphHeight(intro, fonts::kBody) + 3.0L + l.tableKeep(columns, head, rows));
     l.paragraph(intro, fonts::kBody);
     l.gap(3.0L);
     l.table(columns, head, rows);
 }
 
+void pointsBlock(PageLayout& l, const CalculationResults& r, bool exactCounts)
+{
+    const char* intro =
+        "Limiti: entro gli estremi dei nodi 7 e 1 (N) e 10 e 4 (M). Contorno: dentro il poligono dei 12 nodi. "
+        "Utilizzo: il fattore per cui i carichi, crescendo in proporzione, raggiungono il contorno (al più 1 "
+        "dentro; n.d. dove non è determinabile). In rosso i punti non verificati o n.d.";
+    const bool exact =
+        std::any_of(r.points.begin(), r.points.end(), [](const PointCheck& p) { return p.exactOutline.has_value(); });
+    const auto factor = [](const std::optional<long double>& value) {
+        return value ? commaFixed(*value, 3) : std::string(kNotDeterminableText);
+    };
+    const std::vector<bool> failing = failingPoints(r, exactCounts);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<Rgb> colours;
+    for (std::size_t i = 0; i < r.points.size(); ++i) {
+        const PointCheck& p = r.points[i];
+        std::vector<std::string> row{std::to_string(i + 1), windows1252Text(p.load.label), forceText(p.load.N),
+                                     forceText(p.load.M),   verdictText(p.withinLimits),   verdictText(p.outline),
+                                     factor(p.utilisation)};
+        if (p.exactOutline) {
+            row.emplace_back(verdictText(*p.exactOutline));
+            row.push_back(factor(p.exactUtilisation));
+        }
+        rows.push_back(std::move(row));
+        colours.push_back(failing[i] ? colours::kRed : colours::kBlack);
+    }
+    std::vector<std::pair<long double, bool>> widths{
+        {18, true}, {exact ? 78.0L : 110.0L, false}, {58, true}, {58, true}, {36, false}, {44, false}, {42, true}};
+    std::vector<std::string> head{"n.", "Punto", "N [kN]", "M [kN·m]", "Limiti", "Contorno", "Utilizzo"};
+    if (exact) {
+        widths.insert(widths.end(), {{44, false}, {42, true}});
+        head.emplace_back("Contorno esatto");
+        head.emplace_back("Utilizzo esatto");
+    }
+    const std::vector<Column> columns = columnsOf(widths, kColumnGap);
+    const std::string verdict = overallVerdict(r, exactCounts);
+    l.section("5. Verifiche", lineHeight(fonts::kSection) + 4.0L + l.paragraphHeight(intro, fonts::kBody) + 3.0L +
+                                  l.tableKeep(columns, head, rows));
+    const bool satisfied = std::none_of(failing.begin(), failing.end(), [](bool f) { return f; });
+    l.text(kReportMargin, l.y + ascent(fonts::kSection), verdict, fonts::kSection,
+           satisfied ? colours::kBlack : colours::kRed);
+    l.y += lineHeight(fonts::kSection) + 4.0L;
+    l.paragraph(intro, fonts::kBody);
+    l.gap(3.0L);
+    l.table(columns, head, rows, colours);
+}
+
 void warningsBlock(PageLayout& l, const CalculationResults& r)
 {
-    l.section("5. Avvertenze");
+    l.section("6. Avvertenze");
     if (r.warnings.empty())
         l.paragraph("Nessuna avvertenza.", fonts::kBody);
     for (const Warning& warning : r.warnings)
         l.paragraph("- " + windows1252Text(warningText(warning)), fonts::kBody, 0.0L);
 }
 
-ReportPicture chartBlock(PageLayout& l, const CalculationResults& r)
+ReportPicture chartBlock(PageLayout& l, const CalculationResults& r, bool exactCounts)
 {
-    l.section("6. Dominio N-M", chartHeight());
-    return drawChart(l, r);
+    l.section("7. Dominio N-M", chartHeight());
+    return drawChart(l, r, exactCounts);
 }
 
 }  // namespace
 
+std::string overallVerdict(const CalculationResults& results, bool exactCounts)
+{
+    const std::vector<bool> failing = failingPoints(results, exactCounts);
+    const auto count = std::count(failing.begin(), failing.end(), true);
+    if (count == 0)
+        return "VERIFICA SODDISFATTA";
+    return "VERIFICA NON SODDISFATTA: " + std::to_string(count) +
+           (count == 1 ? " combinazione su " : " combinazioni su ") + std::to_string(failing.size());
+}
+
 ReportPlan planReport(const CalculationResults& results, const ReportHeading& heading, const MeasureText& measure)
+{
+    return planReport(results, heading, reportRules(results), measure);
+}
+
+ReportPlan planReport(const CalculationResults& results, const ReportHeading& heading, const ReportRules& rules,
+                      const MeasureText& measure)
 {
     ReportPlan plan;
     PageLayout layout(plan.items, measure);
     headingBlock(layout, results, heading);
     sectionDataBlock(layout, results);
-    materialBlock(layout, results);
+    sketchBlock(layout, results);
+    rulesBlock(layout, rules);
     nodesBlock(layout, results);
-    pointsBlock(layout, results);
+    pointsBlock(layout, results, heading.exactCounts);
     warningsBlock(layout, results);
-    plan.picture = chartBlock(layout, results);
+    plan.picture = chartBlock(layout, results, heading.exactCounts);
     plan.pageCount = layout.page + 1;
     const std::string file = heading.program + " - " + windows1252Text(results.inputFile);
     for (int page = 0; page < plan.pageCount; ++page) {

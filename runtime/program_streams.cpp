@@ -7,14 +7,62 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include "runtime/system_calls.h"
+#endif
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
 
-#include "runtime/system_calls.h"
-#endif
-
 namespace verdalix {
+namespace {
+
+int g_standardOutputError = 0;
+
+// std::cout's bytes to stdout's own buffer, as with the C library's streams, with the
+// errno of the first write that failed kept.
+class RecordingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (c == traits_type::eof())
+            return traits_type::not_eof(c);
+        const char byte = static_cast<char>(c);
+        return put(&byte, 1) ? c : traits_type::eof();
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        return put(text, static_cast<std::size_t>(count)) ? count : 0;
+    }
+
+    int sync() override { return check(std::fflush(stdout) == 0) ? 0 : -1; }
+
+private:
+    static bool check(bool done)
+    {
+        if (!done && g_standardOutputError == 0)
+            g_standardOutputError = errno != 0 ? errno : EIO;
+        return done;
+    }
+
+    static bool put(const char* text, std::size_t count)
+    {
+        errno = 0;
+        return check(std::fwrite(text, 1, count, stdout) == count);
+    }
+};
+
+void recordStandardOutput()
+{
+    static RecordingBuffer buffer;  // lives as long as the program
+    std::cout.rdbuf(&buffer);
+}
+
+}  // namespace
+
+int standardOutputError() { return g_standardOutputError; }
 
 #if defined(_WIN32)
 namespace {
@@ -88,6 +136,7 @@ void prepareStandardStreams()
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
+    recordStandardOutput();
     showOnConsole(std::cout, STD_OUTPUT_HANDLE);
     showOnConsole(std::cerr, STD_ERROR_HANDLE);
 }
@@ -105,7 +154,7 @@ std::vector<std::string> programArguments(int argc, char** argv)
     return args;
 }
 #else
-void prepareStandardStreams() {}
+void prepareStandardStreams() { recordStandardOutput(); }
 
 std::vector<std::string> programArguments(int argc, char** argv)
 {

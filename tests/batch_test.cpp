@@ -265,6 +265,20 @@ TEST_F(Batch, TwoReportsWithTheSameSourceDateEpochHaveTheSameText)
     EXPECT_NE(text.find("File di input: dati.txt"), std::string::npos);
 }
 
+// With --exact the verdict counts the exact outline as the exit status does.
+TEST_F(Batch, TheReportNamesTheProjectTheElementAndTheAuthorGiven)
+{
+    test::writeBytes("dati.txt", test::inputFileText());
+    const ProgramRun run = runProgram(
+        "--batch dati.txt --report r.pdf --exact --progetto 'Scuola media' --elemento=T3 --autore 'Ing. Rossi'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(std::system("pdftotext r.pdf r.txt"), 0);
+    const std::string text = test::readBytes("r.txt");
+    for (const char* expected :
+         {"Progetto: Scuola media", "Elemento: T3", "Autore: Ing. Rossi", "VERIFICA SODDISFATTA"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
 TEST_F(Batch, OneRunWritesTheReportTheWorkbookAndTheFittedPicture)
 {
     fs::copy_file(VERDALIX_EXAMPLE, "esempio.txt");

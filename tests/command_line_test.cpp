@@ -290,3 +290,19 @@ TEST(CommandLine, TheUsageNamesTheRulesAndWhoseVerdictCounts)
     EXPECT_NE(text.find("Con --norma NTC2018 o EC2 conta solo\nl'esito sul contorno esatto di quella norma."),
               std::string::npos);
 }
+
+TEST(CommandLine, TheReportsIdentificationComesWithTheReport)
+{
+    const CommandLine line = parseCommandLine(
+        {"--batch", "f.txt", "--report", "r.pdf", "--progetto", "Scuola media", "--elemento=T3", "--autore", "Ing. è"});
+    ASSERT_EQ(line.kind, CommandKind::Batch) << line.error;
+    EXPECT_EQ(line.batch.project, "Scuola media");
+    EXPECT_EQ(line.batch.element, "T3");
+    EXPECT_EQ(line.batch.author, "Ing. è");
+    const CommandLine blank = parseCommandLine({"--batch", "f.txt", "--report", "r.pdf"});
+    EXPECT_EQ(blank.batch.project + blank.batch.element + blank.batch.author, "");
+    EXPECT_EQ(parseCommandLine({"--batch", "f.txt", "--autore", "A"}).error,
+              "--progetto, --elemento e --autore vanno con --report");
+    EXPECT_EQ(parseCommandLine({"--batch", "f.txt", "--report", "r.pdf", "--autore", "A", "--autore=B"}).error,
+              "l'opzione --autore è indicata due volte");
+}

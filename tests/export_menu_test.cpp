@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,11 +116,13 @@ TEST_F(ContextMenu, TheMainWindowsBackgroundOffersBothEntriesDisabledBeforeALoad
     EXPECT_EQ(menuOf(form.get(), find<QPushButton>(form.get(), "LoadInput")), nullptr) << "buttons keep their own";
     ExportMenu* menu = menuOf(form.get(), find<QLabel>(form.get(), "ddd1"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 3);
+    ASSERT_EQ(menu->actions().size(), 4);
     EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Salva relazione di calcolo (PDF)...");
-    EXPECT_EQ(menu->actions()[1]->text().toStdString(), "Esporta cartella di lavoro (.xlsx)...");
+    EXPECT_EQ(menu->actions()[1]->text().toStdString(), "Dati della relazione...");
+    EXPECT_EQ(menu->actions()[2]->text().toStdString(), "Esporta cartella di lavoro (.xlsx)...");
+    EXPECT_EQ(menu->actions()[3]->text().toStdString(), "Dati della sezione...");
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
-    EXPECT_FALSE(menu->actions()[1]->isEnabled());
+    EXPECT_FALSE(menu->actions()[2]->isEnabled());
     choose(menu, "SaveReport");
     EXPECT_TRUE(dialogs.fileDialogs.empty());
 }
@@ -142,7 +145,7 @@ TEST_F(ContextMenu, TheMainWindowWritesTheReportAndTheWorkbookOfTheLastGoodLoad)
     const std::string text = pdfText("r.pdf");
     EXPECT_NE(text.find("File di input: sezione.txt"), std::string::npos);
     EXPECT_NE(text.find("Titolo: Trave 40x60 - esempio"), std::string::npos);
-    EXPECT_NE(text.find("1252.174"), std::string::npos);
+    EXPECT_NE(text.find("1252,174"), std::string::npos);
     const test::WorkbookContent book = test::readWorkbook("w.xlsx");
     EXPECT_EQ(book.cells.at("Dominio N-M!A1").value, "Dominio N-M per il progetto: Trave 40x60 - esempio");
     EXPECT_EQ(book.cells.at("Dominio N-M!B4").value, "1252.173913043478");
@@ -179,7 +182,7 @@ TEST_F(ContextMenu, ThePlotWindowSavesItsKeptPictureAndTheReport)
     EXPECT_EQ(menuOf(plot, find<QPushButton>(plot, "DisegnaForm2")), nullptr) << "the button keeps its own";
     ExportMenu* menu = menuOf(plot, canvas, {400, 300});
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 5);
+    ASSERT_EQ(menu->actions().size(), 6);
     EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Salva immagine...");
     EXPECT_FALSE(entry(menu, "SavePicture")->isEnabled()) << "nothing drawn yet";
     EXPECT_TRUE(entry(menu, "SaveReport")->isEnabled());
@@ -208,4 +211,34 @@ TEST_F(ContextMenu, APlotWindowWithoutASourceOffersOnlyThePicture)
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(entry(menu, "SaveReport")->isEnabled());
     EXPECT_FALSE(entry(menu, "ExportWorkbook")->isEnabled());
+}
+
+// The identification entered once goes into every report while the program runs.
+TEST_F(ContextMenu, TheReportsIdentificationIsEnteredInItsDialogAndRemembered)
+{
+    load("sezione.txt");
+    const auto openDialog = [&] {
+        choose(menuOf(form.get(), find<QLabel>(form.get(), "ddd1")), "ReportIdentity");
+        QApplication::processEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "ReportIdentityDialog" && widget->isVisible())
+                return qobject_cast<QDialog*>(widget);
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("ProjectInput")->setText(QString::fromUtf8("Scuola è nuova"));
+    dialog->findChild<QLineEdit*>("ElementInput")->setText("Trave T3");
+    dialog->findChild<QLineEdit*>("AuthorInput")->setText("Ing. Rossi");
+    dialog->accept();
+    dialogs.fileNames = {"r.pdf"};
+    choose(menuOf(form.get(), find<QLabel>(form.get(), "ddd1")), "SaveReport");
+    const std::string text = pdfText("r.pdf");
+    for (const char* expected : {"Progetto: Scuola è nuova", "Elemento: Trave T3", "Autore: Ing. Rossi"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    QDialog* again = openDialog();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->findChild<QLineEdit*>("AuthorInput")->text().toStdString(), "Ing. Rossi");
+    again->reject();
 }

@@ -56,22 +56,42 @@ TEST(ReportChart, TheDomainFillsThePictureAtTheWidthOfThePageWithLabelledTicks)
     EXPECT_NEAR(maxY, p.top + 0.95L * p.height, 0.1L);
     const std::vector<ReportText> all = texts(drawn.items);
     for (const char* label : {"-5000", "-4000", "-3000", "-2000", "-1000", "0", "1000", "-600", "-400", "-200", "200",
-                              "400", "600", "N [kN]", "M [kN*m]"})
+                              "400", "600", "N [kN]", "M [kN·m]"})
         EXPECT_TRUE(has(all, label)) << label;
     EXPECT_FALSE(has(all, "-6000"));
     EXPECT_FALSE(has(all, "-800"));
 }
 
-TEST(ReportChart, AnExactOutlineIsDrawnThinDashedAquaAndWidensTheFit)
+// Grey levels by the usual weights (0.299 R + 0.587 G + 0.114 B): what a black and
+// white print keeps of a colour.
+long double greyOf(Rgb c) { return 0.299L * c.red + 0.587L * c.green + 0.114L * c.blue; }
+
+// The exact outline is the only dashed line; it stays dark in grey, and the grid (the
+// thinnest lines) is lighter than either outline.
+TEST(ReportChart, TheExactOutlineIsDashedAndDarkTheGridLighterThanBothOutlinesAndItWidensTheFit)
 {
     CalculationResults results = reference();
     results.exact.outline = {{-3000, -300}, {500, 0}, {-3000, 1400}};
     const Chart drawn = chart(results);
-    const std::vector<ReportLine> exact = lines(drawn.items, colours::kAqua);
+    std::vector<ReportLine> exact, grid;
+    for (const ReportItem& item : drawn.items) {
+        if (const auto* l = std::get_if<ReportLine>(&item)) {
+            if (l->dashed)
+                exact.push_back(*l);
+            else if (l->width < 0.3L)
+                grid.push_back(*l);
+        }
+    }
     ASSERT_EQ(exact.size(), 3u);
+    ASSERT_FALSE(grid.empty());
+    const long double twelveNodeGrey = greyOf(lines(drawn.items, colours::kRed).front().colour);
     for (const ReportLine& l : exact) {
-        EXPECT_TRUE(l.dashed);
-        EXPECT_EQ(l.width, 0.5L);
+        EXPECT_GE(l.width, 0.75L);
+        EXPECT_LT(greyOf(l.colour), 128.0L);
+    }
+    for (const ReportLine& l : grid) {
+        EXPECT_GT(greyOf(l.colour), greyOf(exact.front().colour) + 60.0L);
+        EXPECT_GT(greyOf(l.colour), twelveNodeGrey + 60.0L);
     }
     const long double top = std::min({exact[0].y1, exact[1].y1, exact[2].y1});
     EXPECT_NEAR(top, drawn.picture.top + 0.05L * drawn.picture.height, 0.1L);
@@ -105,4 +125,33 @@ TEST(TickLabel, HasTheDecimalsOfTheStepAndNoSignOnZero)
     EXPECT_EQ(tickLabel(0.2L, 0.2L), "0.2");
     EXPECT_EQ(tickLabel(-1e-17L, 0.05L), "0.00");
     EXPECT_EQ(tickLabel(-0.0L, 200), "0");
+}
+
+// (1000, 0) lies on the N axis, just outside the side between nodes 12 and 1: its
+// label must cross neither.
+TEST(ReportChart, ALabelKeepsOffTheAxesAndTheOutlines)
+{
+    CalculationResults results = reference();
+    results.points.push_back(checkLoad(results, {"SLU 3", 1000.0L, 0.0L}));
+    const Chart drawn = chart(results);
+    std::vector<ReportLine> strokes;
+    for (const ReportItem& item : drawn.items) {
+        // The frame, the axes and the outlines; not the grid, ticks or marks.
+        if (const auto* l = std::get_if<ReportLine>(&item);
+            l != nullptr && l->width >= 0.5L && std::hypot(l->x2 - l->x1, l->y2 - l->y1) > 12.0L)
+            strokes.push_back(*l);
+    }
+    const std::vector<ReportText> all = texts(drawn.items);
+    const auto label = std::find_if(all.begin(), all.end(), [](const ReportText& t) { return t.text == "SLU 3"; });
+    ASSERT_NE(label, all.end());
+    const long double left = label->x, right = left + kMeasure(label->text, label->font);
+    const long double top = label->baseline - ascent(label->font), bottom = label->baseline + 0.25L * label->font.size;
+    // Sampled along each stroke, every 0.25 points.
+    for (const ReportLine& l : strokes) {
+        const long double length = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+        for (long double s = 0; s <= length; s += 0.25L) {
+            const long double x = l.x1 + (l.x2 - l.x1) * s / length, y = l.y1 + (l.y2 - l.y1) * s / length;
+            ASSERT_FALSE(x > left && x < right && y > top && y < bottom) << x << " " << y;
+        }
+    }
 }

@@ -29,17 +29,61 @@ TEST(ReportExport, ThePdfIsOneA4VectorDocumentWhoseTextCanBeExtracted)
     test::writeBytes("report.pdf", reportPdf(results, ReportHeading{"Verdalix 9.9", "14/11/2023"}));
     const std::string text = poppler("pdftotext report.pdf -");
     for (const char* expected : {"Relazione di calcolo: dominio di interazione N-M", "Programma: Verdalix 9.9",
-                                 "File di input: dati.txt", "Titolo: Trave è 40x60", "Data: 14/11/2023", "1252.174",
-                                 "-4956.049", "581.534", "Nsd/Msd", "-5000", "M [kN*m]", "pagina 1 di 2"})
+                                 "File di input: dati.txt", "Titolo: Trave è 40x60", "Data: 14/11/2023", "1252,174",
+                                 "-4956,049", "581,534", "Nsd/Msd", "-5000", "M [kN·m]", "pagina 1 di 3"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_LT(text.find("1. Dati della sezione"), text.find("3. Nodi del dominio N-M"));
     const std::string info = poppler("pdfinfo -f 1 -l 2 report.pdf");
     EXPECT_NE(info.find("Page    1 size:  595 x 842 pts (A4)"), std::string::npos) << info;
     EXPECT_NE(info.find("Page    2 size:  595 x 842 pts (A4)"), std::string::npos) << info;
-    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     // pdfimages lists its two heading lines and no image.
     const std::string images = poppler("pdfimages -list report.pdf");
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+}
+
+// The text a checker reads: who and what, the verdict, the method and every factor,
+// with decimal commas and the units as printed.
+TEST(ReportExport, ThePdfTextHoldsTheIdentificationTheVerdictTheMethodAndEveryFactor)
+{
+    test::ScratchDirectory dir;
+    const CalculationResults results = calculateResults(
+        "dati.txt",
+        analyseSection(test::referenceSection(), std::vector<LoadCombination>{{"SLU 2", -4500, 500}}, true));
+    ReportHeading heading{"Verdalix 9.9", "14/11/2023"};
+    heading.project = "Scuola media";
+    heading.element = "Trave T3";
+    heading.author = "Ing. Rossi";
+    test::writeBytes("report.pdf", reportPdf(results, heading));
+    const std::string text = poppler("pdftotext report.pdf -");
+    for (const char* expected : {"Progetto: Scuola media",
+                                 "Elemento: Trave T3",
+                                 "Autore: Ing. Rossi",
+                                 "VERIFICA NON SODDISFATTA: 1 "
+                                 "combinazione su 2",
+                                 "metodo dei 12 nodi (γc = 1,6; fck = 0,83 Rck)",
+                                 "29,050",
+                                 "αc = 0,85",
+                                 "15,433",
+                                 "γs = 1,15",
+                                 "391,304",
+                                 "N/mm²",
+                                 "Es = 200000",
+                                 "0,001957",
+                                 "εc2 = 0,002",
+                                 "0,8095",
+                                 "0,4160",
+                                 "εcu = -0,0035",
+                                 "εsu = 0,01",
+                                 "545,000 mm",
+                                 "As1 = 1200 mm²",
+                                 "-4500,000",
+                                 "kN·m",
+                                 "349,582",
+                                 "Scala 1:10"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    for (const char* ascii : {"N/mm2", "kN*m", "1252.174"})
+        EXPECT_EQ(text.find(ascii), std::string::npos) << ascii;
 }
 
 TEST(ReportDate, TheSourceDateEpochGivesTheDayInUtcElseTodayHere)

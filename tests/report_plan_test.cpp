@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "app/input_file.h"
+#include "app/points_file.h"
 #include "reference_section.h"
 #include "report/report_plan.h"
 #include "report_support.h"
@@ -24,51 +27,109 @@ CalculationResults reference()
 
 TEST(ReportPlan, TheHeadingAndTheSectionsComeInOrder)
 {
-    const std::vector<ReportText> all = texts(planReport(reference(), kHeading, kMeasure).items);
+    ReportHeading heading = kHeading;
+    heading.project = "Scuola media";
+    heading.element = "Trave T3";
+    heading.author = "Ing. Rossi";
+    const std::vector<ReportText> all = texts(planReport(reference(), heading, kMeasure).items);
     std::ptrdiff_t previous = -1;
-    for (const char* text : {"Relazione di calcolo: dominio di interazione N-M", "Programma: Verdalix 9.9",
-                             "File di input: dati.txt", "Titolo: Trave è 40x60", "Data: 14/11/2023",
-                             "1. Dati della sezione", "2. Modello dei materiali e valori di progetto",
-                             "3. Nodi del dominio N-M", "4. Verifiche", "5. Avvertenze", "6. Dominio N-M"}) {
+    for (const char* text :
+         {"Relazione di calcolo: dominio di interazione N-M", "Progetto: Scuola media", "Elemento: Trave T3",
+          "Autore: Ing. Rossi", "Data: 14/11/2023", "File di input: dati.txt", "Titolo: Trave è 40x60",
+          "Programma: Verdalix 9.9", "1. Dati della sezione", "2. Schema della sezione",
+          "3. Norma, materiali e valori di progetto", "4. Nodi del dominio N-M", "5. Verifiche", "VERIFICA SODDISFATTA",
+          "6. Avvertenze", "7. Dominio N-M"}) {
         const std::ptrdiff_t index = indexOf(all, text);
         EXPECT_GT(index, previous) << text;
         previous = index;
     }
 }
 
-// The reference nodes as "Dati Dominio N-M.csv" holds them; x of node 4 is
-// 0.0035 / (0.0035 + 450 / 1.15 / 200000) * 545 = 349.5817.
-TEST(ReportPlan, NodeRowsHoldXNrdMrdAndTheDistanceFromTheExactDomain)
+// The example's input and points files as a user runs them.
+TEST(ReportPlan, TheExamplesReportHasEveryBlockInOrderWithItsIdentificationBlankWhenNotGiven)
 {
-    const std::vector<ReportText> all = texts(planReport(reference(), kHeading, kMeasure).items);
-    const auto row = [&all](const std::string& nrd) {
-        const ReportText& cell = all.at(static_cast<std::size_t>(indexOf(all, nrd)));
-        std::vector<ReportText> same;
-        std::copy_if(all.begin(), all.end(), std::back_inserter(same),
-                     [&](const ReportText& t) { return t.page == cell.page && t.baseline == cell.baseline; });
-        std::sort(same.begin(), same.end(), [](const ReportText& a, const ReportText& b) { return a.x < b.x; });
-        std::vector<std::string> words;
-        for (const ReportText& t : same)
-            words.push_back(t.text);
-        return words;
-    };
-    // The last column is the node's distance outside the exact domain in per cent: nodes
-    // whose stress assumptions hold lie on it.
-    EXPECT_EQ(row("1252.174"), (std::vector<std::string>{"1", "0.000", "1252.174", "72.000", "0.0"}));
-    EXPECT_EQ(row("-1433.918"), (std::vector<std::string>{"4", "349.582", "-1433.918", "581.534", "0.0"}));
-    EXPECT_EQ(row("-4956.049"), (std::vector<std::string>{"7", "0.000", "-4956.049", "-72.000", "0.0"}));
+    const std::string folder = std::filesystem::path(VERDALIX_EXAMPLE).parent_path().string();
+    const std::vector<LoadCombination> points = readPointsFile(folder + "/combinazioni.txt");
+    const CalculationResults results =
+        calculateResults("sezione-rettangolare.txt", analyseSection(readInputFile(VERDALIX_EXAMPLE), points, true));
+    const std::vector<ReportText> all = texts(planReport(results, kHeading, kMeasure).items);
+    std::ptrdiff_t previous = -1;
+    for (const char* text :
+         {"Progetto: ", "Elemento: ", "Autore: ", "Data: 14/11/2023", "File di input: sezione-rettangolare.txt",
+          "Titolo: Trave 40x60 - esempio", "1. Dati della sezione", "2. Schema della sezione",
+          "Norma o metodo: metodo dei 12 nodi (γc = 1,6; fck = 0,83 Rck).", "4. Nodi del dominio N-M", "5. Verifiche",
+          "6. Avvertenze", "7. Dominio N-M"}) {
+        const std::ptrdiff_t index = indexOf(all, text);
+        EXPECT_GT(index, previous) << text;
+        previous = index;
+    }
+    // SLU 2 (-4500, 500) and SLU 3 (1000, 0) lie outside the 12-node outline: node 12 is
+    // (873.2, -20.8) and node 1 (1252.2, 72.0), so the side between them crosses M = 0 at
+    // N = 873.2 + 379.0 * 20.8 / 92.8 = 958.2.
+    EXPECT_TRUE(has(all, "VERIFICA NON SODDISFATTA: 2 combinazioni su 4"));
+    EXPECT_TRUE(has(all, "b = 400 mm"));
+    EXPECT_TRUE(has(all, "strato 2: As2 = 2000 mm²"));
 }
 
-TEST(ReportPlan, ThePointsCarryTheirVerdictsAndTheMaterialsTheDesignValues)
+namespace {
+
+std::vector<std::string> rowOf(const std::vector<ReportText>& all, const std::string& text)
+{
+    const ReportText& cell = all.at(static_cast<std::size_t>(indexOf(all, text)));
+    std::vector<ReportText> same;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(same),
+                 [&](const ReportText& t) { return t.page == cell.page && t.baseline == cell.baseline; });
+    std::sort(same.begin(), same.end(), [](const ReportText& a, const ReportText& b) { return a.x < b.x; });
+    std::vector<std::string> words;
+    for (const ReportText& t : same)
+        words.push_back(t.text);
+    return words;
+}
+
+}  // namespace
+
+// Worked by hand: d = 545, fyd = 450 / 1.15 = 391.304, εyd = fyd / 200000 = 1.957 ‰.
+// Node 2: 0 at the top, εsu = 10 ‰ at d: 10 · 45 / 545 = 0.826 at layer 1, 10 · 600 / 545
+// = 11.009 at the bottom. Node 4: x = 3.5 / (3.5 + 1.957) · 545 = 349.582, strain
+// 3.5 (y - x) / x: -3.049 at y = 45, 1.957 at d, 2.507 at H. No axis for 1, 2, 7, 12.
+TEST(ReportPlan, NodeRowsHoldTheStrainPlaneXNrdMrdAndTheDistanceFromTheExactDomain)
 {
     const std::vector<ReportText> all = texts(planReport(reference(), kHeading, kMeasure).items);
-    const auto somewhere = [&all](const std::string& text) {
-        return std::any_of(all.begin(), all.end(),
-                           [&](const ReportText& t) { return t.text.find(text) != std::string::npos; });
-    };
-    for (const char* text : {"Nsd/Msd", "-1200.000", "250.000", "dentro", "Nessuna avvertenza.", "= 391.304 N/mm2",
-                             "= 545.000 mm", "= 0.8095", "= 0.4160", "= 0.00196"})
-        EXPECT_TRUE(somewhere(text)) << text;
+    EXPECT_EQ(rowOf(all, "1252,174"),
+              (std::vector<std::string>{"1", "—", "—", "—", "—", "—", "1252,174", "72,000", "0,0"}));
+    EXPECT_EQ(rowOf(all, "980,774"),
+              (std::vector<std::string>{"2", "0,000", "0,826", "10,000", "11,009", "—", "980,774", "141,207", "0,0"}));
+    EXPECT_EQ(rowOf(all, "-1433,918"), (std::vector<std::string>{"4", "-3,500", "-3,049", "1,957", "2,507", "349,582",
+                                                                 "-1433,918", "581,534", "0,0"}));
+    EXPECT_EQ(rowOf(all, "-4956,049"),
+              (std::vector<std::string>{"7", "—", "—", "—", "—", "—", "-4956,049", "-72,000", "0,0"}));
+}
+
+// fck = 0.83 · 35 = 29.05; fcd = 0.85 · 29.05 / 1.6 = 15.433; 17/21 = 0.8095; 99/238 = 0.4160.
+TEST(ReportPlan, TheRulesStateEveryFactorAndConstantWithDecimalCommas)
+{
+    const std::vector<ReportText> all = texts(planReport(reference(), kHeading, kMeasure).items);
+    std::string joined;
+    for (const ReportText& t : all)
+        joined += t.text + " ";
+    for (const char* text :
+         {"Nsd/Msd", "-1200,000", "250,000", "dentro", "Nessuna avvertenza.", "fck = 0,83 · Rck = 0,83 · 35 = 29,050",
+          "γc = 1,6", "αc = 0,85", "= 15,433 N/mm²", "γs = 1,15", "= 391,304 N/mm²", "Es = 200000 N/mm²", "= 0,001957",
+          "εc2 = 0,002", "= 0,8095", "= 0,4160", "εcu = -0,0035", "εsu = 0,01", "= 545,000 mm"})
+        EXPECT_NE(joined.find(text), std::string::npos) << text;
+    EXPECT_EQ(joined.find("N/mm2"), std::string::npos);
+    EXPECT_EQ(joined.find("kN*m"), std::string::npos);
+    EXPECT_EQ(joined.find("391.304"), std::string::npos);
+}
+
+TEST(ReportPlan, AnotherCodesRowsTakeThePlaceOfTheMethodsWithTheirClauses)
+{
+    const ReportRules rules{"NTC 2018", {{"γc", "coefficiente parziale", "γc = 1,5", "4.1.2.1.1.1"}}};
+    const std::vector<ReportText> all = texts(planReport(reference(), kHeading, rules, kMeasure).items);
+    EXPECT_TRUE(has(all, "Norma o metodo: NTC 2018."));
+    EXPECT_EQ(rowOf(all, "4.1.2.1.1.1"),
+              (std::vector<std::string>{"γc", "coefficiente parziale", "γc = 1,5", "4.1.2.1.1.1"}));
+    EXPECT_FALSE(has(all, "γc = 1,6 (1 / γc = 0,625)"));
 }
 
 TEST(ReportPlan, ALongWarningWrapsWithinTheTextWidth)
@@ -80,8 +141,8 @@ TEST(ReportPlan, ALongWarningWrapsWithinTheTextWidth)
     warning += "fine";
     results.warnings = {{WarningKind::Assumption, warning}};
     const std::vector<ReportText> all = texts(planReport(results, kHeading, kMeasure).items);
-    const auto first = static_cast<std::size_t>(indexOf(all, "5. Avvertenze")) + 1;
-    const auto last = static_cast<std::size_t>(indexOf(all, "6. Dominio N-M"));
+    const auto first = static_cast<std::size_t>(indexOf(all, "6. Avvertenze")) + 1;
+    const auto last = static_cast<std::size_t>(indexOf(all, "7. Dominio N-M"));
     std::string joined;
     for (std::size_t i = first; i < last; ++i) {
         EXPECT_LE(kMeasure(all[i].text, all[i].font), kReportTextWidth) << all[i].text;
@@ -125,7 +186,7 @@ TEST(ReportPlan, AnExactOutlineAddsTheExactVerdictAndUtilisationToThePoints)
     const ReportPlan plan = planReport(results, kHeading, kMeasure);
     const std::vector<ReportText> all = texts(plan.items);
     EXPECT_TRUE(has(all, "esatto"));
-    EXPECT_TRUE(has(all, "0.500"));
+    EXPECT_TRUE(has(all, "0,500"));
 }
 
 TEST(ReportPlan, ManyPointsFlowOverPagesWithTheTableHeadingAndNumberedFooters)
@@ -140,4 +201,170 @@ TEST(ReportPlan, ManyPointsFlowOverPagesWithTheTableHeadingAndNumberedFooters)
         EXPECT_TRUE(has(all, "pagina " + std::to_string(page) + " di " + std::to_string(plan.pageCount)));
     const auto headings = std::count_if(all.begin(), all.end(), [](const ReportText& t) { return t.text == "Punto"; });
     EXPECT_GE(headings, 2);
+}
+
+namespace {
+
+// 44 combinations around the reference domain, some close together, some outside it,
+// after the design point: 45 points.
+CalculationResults fortyFivePoints()
+{
+    CalculationResults results = reference();
+    for (int i = 0; i < 44; ++i) {
+        const long double N = -4600.0L + 120.0L * i;
+        const long double M = (i % 2 == 0 ? 1.0L : -1.0L) * (40.0L + 13.0L * (i % 9) + 5.0L * i);
+        results.points.push_back(checkLoad(results, {"combinazione " + std::to_string(i + 1), N, M}));
+    }
+    return results;
+}
+
+struct Box {
+    int page;
+    long double left, top, right, bottom;
+};
+
+Box boxOf(const ReportText& t)
+{
+    return {t.page, t.x, t.baseline - ascent(t.font), t.x + kMeasure(t.text, t.font), t.baseline + 0.25L * t.font.size};
+}
+
+bool overlap(const Box& a, const Box& b)
+{
+    return a.page == b.page && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+TEST(ReportPlan, WithFortyFivePointsNoHeadingEndsAPageAndNoLabelsOverlapOrLeaveThePage)
+{
+    const ReportPlan plan = planReport(fortyFivePoints(), kHeading, kMeasure);
+    const std::vector<ReportText> all = texts(plan.items);
+    ASSERT_GE(plan.pageCount, 3);
+    // The footers come last; a heading shares its page with the three texts after it,
+    // or with all of its block when that is shorter.
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].font != fonts::kSection || all[i].text.find(". ") == std::string::npos)
+            continue;
+        ASSERT_LT(i + 1, all.size());
+        for (std::size_t j = i + 1; j <= i + 3 && j < all.size() && all[j].font != fonts::kSection; ++j)
+            EXPECT_EQ(all[j].page, all[i].page) << all[i].text << " / " << all[j].text;
+    }
+    std::vector<Box> labels;
+    for (const ReportText& t : all) {
+        if (t.font == fonts::kPoint)
+            labels.push_back(boxOf(t));
+    }
+    EXPECT_GE(labels.size(), 40u) << "most points carry a label or a number";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_GE(labels[i].left, plan.picture.left);
+        EXPECT_LE(labels[i].right, plan.picture.left + plan.picture.width);
+        EXPECT_GE(labels[i].top, plan.picture.top);
+        EXPECT_LE(labels[i].bottom, plan.picture.top + plan.picture.height);
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(overlap(labels[i], labels[j])) << i << " " << j;
+    }
+    // A point with a number in the picture is named in the legend.
+    std::string legend;
+    for (const ReportText& t : all) {
+        if (legend.empty() ? t.text.rfind("Punti indicati con il numero:", 0) == 0 : t.font == fonts::kSmall)
+            legend += t.text + " ";
+    }
+    for (const ReportText& t : all) {
+        if (t.font == fonts::kPoint && t.text.find_first_not_of("0123456789") == std::string::npos) {
+            const std::string named = t.text + " = combinazione " + std::to_string(std::stoi(t.text) - 1);
+            EXPECT_NE(legend.find(named), std::string::npos) << named;
+        }
+    }
+}
+
+TEST(ReportPlan, NoTwoColumnHeadingsTouch)
+{
+    const std::vector<ReportText> all = texts(planReport(fortyFivePoints(), kHeading, kMeasure).items);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            if (all[i].font != fonts::kTableHead || all[j].font != fonts::kTableHead || all[i].page != all[j].page ||
+                all[i].baseline != all[j].baseline)
+                continue;
+            const Box a = boxOf(all[i]), b = boxOf(all[j]);
+            EXPECT_TRUE(a.right + 2.0L <= b.left || b.right + 2.0L <= a.left) << all[i].text << " / " << all[j].text;
+        }
+    }
+}
+
+namespace {
+
+struct VerdictCase {
+    const char* name;
+    int failing;          // points out of the limits
+    int notDeterminable;  // points whose outline verdict is n.d.
+    int exactOutside;     // points outside the exact outline only
+    bool exactCounts;
+    std::string verdict;
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
+
+class OverallVerdict : public testing::TestWithParam<VerdictCase> {};
+
+}  // namespace
+
+TEST_P(OverallVerdict, CountsTheFailingAndUndeterminablePointsAsTheExitStatusDoes)
+{
+    const VerdictCase& c = GetParam();
+    CalculationResults results = reference();
+    PointCheck inside;
+    inside.withinLimits = true;
+    inside.outline = OutlineVerdict::Inside;
+    inside.exactOutline = OutlineVerdict::Inside;
+    inside.utilisation = 0.5L;
+    results.points.assign(45, inside);
+    int next = 0;
+    for (int i = 0; i < c.failing; ++i)
+        results.points[static_cast<std::size_t>(next++)].withinLimits = false;
+    for (int i = 0; i < c.notDeterminable; ++i)
+        results.points[static_cast<std::size_t>(next++)].outline = OutlineVerdict::NotDeterminable;
+    for (int i = 0; i < c.exactOutside; ++i)
+        results.points[static_cast<std::size_t>(next++)].exactOutline = OutlineVerdict::Outside;
+    EXPECT_EQ(overallVerdict(results, c.exactCounts), c.verdict);
+    ReportHeading heading = kHeading;
+    heading.exactCounts = c.exactCounts;
+    const std::vector<ReportText> all = texts(planReport(results, heading, kMeasure).items);
+    const std::ptrdiff_t at = indexOf(all, c.verdict);
+    ASSERT_GT(at, indexOf(all, "5. Verifiche"));
+    EXPECT_EQ(all[static_cast<std::size_t>(at)].colour,
+              c.verdict == "VERIFICA SODDISFATTA" ? colours::kBlack : colours::kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Report, OverallVerdict,
+    testing::Values(
+        VerdictCase{"AllInside", 0, 0, 0, true, "VERIFICA SODDISFATTA"},
+        VerdictCase{"ThreeOut", 3, 0, 0, false, "VERIFICA NON SODDISFATTA: 3 combinazioni su 45"},
+        VerdictCase{"NotDeterminableFails", 1, 2, 0, false, "VERIFICA NON SODDISFATTA: 3 combinazioni su 45"},
+        VerdictCase{"OneIsSingular", 0, 1, 0, false, "VERIFICA NON SODDISFATTA: 1 combinazione su 45"},
+        VerdictCase{"ExactCountsWhenAsked", 0, 0, 2, true, "VERIFICA NON SODDISFATTA: 2 combinazioni su 45"},
+        VerdictCase{"ExactIgnoredOtherwise", 0, 0, 2, false, "VERIFICA SODDISFATTA"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The first point fails its limits: its row is red in the table, and in the picture
+// it is a red x of two strokes beside the 12 red sides of the outline.
+TEST(ReportPlan, AFailingPointIsRedInTheTableAndARedCrossInThePicture)
+{
+    CalculationResults results = reference();
+    results.points.push_back(checkLoad(results, {"fuori", -6000.0L, 0.0L}));
+    const ReportPlan plan = planReport(results, kHeading, kMeasure);
+    const std::vector<ReportText> all = texts(plan.items);
+    for (const ReportText& t : all) {
+        if (t.text == "fuori" && t.font == fonts::kTable) {
+            EXPECT_EQ(t.colour, colours::kRed);
+        }
+        if (t.text == "Nsd/Msd" && t.font == fonts::kTable) {
+            EXPECT_EQ(t.colour, colours::kBlack);
+        }
+    }
+    std::size_t red = 0;
+    for (const ReportLine& l : lines(plan.items, colours::kRed))
+        red += l.page == plan.picture.page ? 1 : 0;
+    EXPECT_EQ(red, 12u + 2u);
+    EXPECT_EQ(lines(plan.items, colours::kGreen).size(), 2u);
 }

@@ -155,7 +155,7 @@ TEST(ScheduleWorkbookCells, AFinishedRowTypesTheUtilisationAndTheNodes)
     EXPECT_EQ(cells[0].text, "nan");
     EXPECT_EQ(cells[1].text, "dentro");
     EXPECT_EQ(cells[2].text, "dentro");
-    EXPECT_EQ(cells[3].kind, WorkbookCell::Kind::Number);
+    EXPECT_EQ(cells[3].kind, WorkbookCell::Kind::FourDecimals);
     EXPECT_EQ(cells[3].number, 0.5);
     EXPECT_EQ(cells[4].kind, WorkbookCell::Kind::ThreeDecimals);
     EXPECT_EQ(cells[4].number, 1252.5);

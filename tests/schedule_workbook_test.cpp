@@ -47,6 +47,40 @@ TEST_F(ScheduleWorkbookFile, AFullSheetGoesOnInANewOneThatRepeatsTheHeader)
               "sriga|n5.25|n5.25@0.000|\n");
 }
 
+// Each sheet's filter spans its header and rows: two rows, then one on the last sheet.
+TEST_F(ScheduleWorkbookFile, EverySheetFreezesItsHeaderFiltersItsRowsAndPrintsOnePageWide)
+{
+    ScheduleWorkbook workbook("t.xlsx", {"title", "UTILIZZO ESATTO", "N1", "AVVISI"}, 2);
+    for (int i = 1; i <= 5; ++i)
+        workbook.addRow(row(i + 0.25, "riga"));
+    workbook.close();
+    const std::map<std::string, test::SheetSetup> setup = test::readSheetSetup("t.xlsx");
+    ASSERT_EQ(setup.size(), 3u);
+    for (const auto& [name, filter] : std::map<std::string, std::string>{
+             {"Verifiche", "A1:D3"}, {"Verifiche 2", "A1:D3"}, {"Verifiche 3", "A1:D2"}}) {
+        const test::SheetSetup& sheet = setup.at(name);
+        EXPECT_EQ(sheet.frozen, "A2") << name;
+        EXPECT_EQ(sheet.filter, filter) << name;
+        EXPECT_EQ(sheet.orientation, "landscape") << name;
+        EXPECT_EQ(sheet.fitToWidth, "1") << name;
+        EXPECT_EQ(sheet.fitToHeight, "0") << name;
+        EXPECT_EQ(sheet.fitToPage, "True") << name;
+        // "UTILIZZO ESATTO" has 15 letters; a node's "-4956.049" 9 digits.
+        EXPECT_GT(sheet.widths.at("B"), 15.0) << name;
+        EXPECT_GE(sheet.widths.at("C"), 10.0) << name;
+    }
+}
+
+TEST_F(ScheduleWorkbookFile, TheUtilisationShowsFourDecimalsAndKeepsItsValue)
+{
+    ScheduleWorkbook workbook("t.xlsx", {"UTILIZZO"});
+    const std::vector<WorkbookCell> cells{WorkbookCell::numberCell(1.0 / 3.0, WorkbookCell::Kind::FourDecimals)};
+    workbook.addRow(cells);
+    workbook.close();
+    const test::WorkbookContent read = test::readWorkbook("t.xlsx");
+    EXPECT_EQ(read.cells.at("Verifiche!A2"), (test::WorkbookCell{'n', "0.3333333333333333", "0.0000"}));
+}
+
 TEST_F(ScheduleWorkbookFile, NumbersKeepTheirPointUnderAUserLocaleWithACommaAndNonFiniteOnesAreText)
 {
     if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr)

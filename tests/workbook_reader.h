@@ -120,3 +120,36 @@ inline std::string workbookText(const std::string& path)
 }
 
 }  // namespace verdalix::test
+
+namespace verdalix::test {
+
+struct SheetSetup {
+    std::string orientation, fitToWidth, fitToHeight, fitToPage, paperSize, frozen, filter;
+    std::map<std::string, double> widths;  // by column letter
+};
+
+// How each sheet prints, which cell its panes freeze at, its autofilter and its column
+// widths, by openpyxl (tests/data/read_sheet_setup.py).
+inline std::map<std::string, SheetSetup> readSheetSetup(const std::string& path)
+{
+    const std::string command =
+        "/usr/bin/python3 '" + dataFile("read_sheet_setup.py") + "' '" + path + "' >setup.txt 2>setup-error.txt";
+    std::map<std::string, SheetSetup> sheets;
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "openpyxl cannot read " << path << ": " << readBytes("setup-error.txt");
+        return sheets;
+    }
+    std::istringstream lines(readBytes("setup.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> f = tabFields(line);
+        if (f.size() == 4 && f[0] == "width")
+            sheets[f[1]].widths[f[2]] = std::stod(f[3]);
+        else if (f.size() == 8)
+            sheets[f[0]] = SheetSetup{f[1], f[2], f[3], f[4], f[5], f[6], f[7], sheets[f[0]].widths};
+        else
+            ADD_FAILURE() << "unexpected line: " << line;
+    }
+    return sheets;
+}
+
+}  // namespace verdalix::test

@@ -84,7 +84,7 @@ ExpectedCells expectedCells(const CalculationResults& r, const std::string& titl
 {
     ExpectedCells e;
     e.text("Dominio N-M", 0, 1, "Dominio N-M per il progetto: " + title);
-    headings(e, "Dominio N-M", 3, {"NODO", "Nrd [KN]", "Mrd [KN*m]", "x [mm]"});
+    headings(e, "Dominio N-M", 3, {"NODO", "Nrd [kN]", "Mrd [kN*m]", "x [mm]"});
     for (int k = 1; k <= 12; ++k) {
         e.number("Dominio N-M", 0, 3 + k, k, "General");
         e.number("Dominio N-M", 1, 3 + k, r.domain.table.node(k).Nrd, "0.000");
@@ -101,17 +101,19 @@ ExpectedCells expectedCells(const CalculationResults& r, const std::string& titl
     ++row;
     for (const auto& value : kDesignValues) {
         headings(e, "Dati", row, {value.name, "", value.unit, value.meaning});
-        e.number("Dati", 1, row++, r.domain.design.*value.field, "General");
+        // A strain with six decimals, a stress or a length with three.
+        e.number("Dati", 1, row++, r.domain.design.*value.field,
+                 std::string(value.name) == "eps_yd" ? "0.000000" : "0.000");
     }
     const bool exact = r.points.front().exactOutline.has_value();
-    headings(e, "Verifiche", 1, {"Punto", "N [KN]", "M [KN*m]", "Limiti", "Contorno", "Utilizzo"});
+    headings(e, "Verifiche", 1, {"Punto", "N [kN]", "M [kN*m]", "Limiti", "Contorno", "Utilizzo"});
     if (exact)
         headings(
             e, "Verifiche", 1,
-            {"Punto", "N [KN]", "M [KN*m]", "Limiti", "Contorno", "Utilizzo", "Contorno esatto", "Utilizzo esatto"});
+            {"Punto", "N [kN]", "M [kN*m]", "Limiti", "Contorno", "Utilizzo", "Contorno esatto", "Utilizzo esatto"});
     const auto factor = [&e](int column, int line, std::optional<long double> value) {
         if (value)
-            e.number("Verifiche", column, line, *value, "0.000");
+            e.number("Verifiche", column, line, *value, "0.0000");
         else
             e.text("Verifiche", column, line, "n.d.");
     };
@@ -176,7 +178,7 @@ TEST_F(Workbook, NonFiniteValuesAreTextsAndExactColumnsAppearWithAnExactOutline)
     EXPECT_EQ(read.cells.at("Dominio N-M!B4"), (WorkbookCell{'s', "Nan", ""}));
     EXPECT_EQ(read.cells.at("Dominio N-M!C5"), (WorkbookCell{'s', "+Inf", ""}));
     EXPECT_EQ(read.cells.at("Dominio N-M!D6"), (WorkbookCell{'s', "-Inf", ""}));
-    EXPECT_EQ(read.cells.at("Verifiche!H2"), (WorkbookCell{'n', "1.25", "0.000"}));
+    EXPECT_EQ(read.cells.at("Verifiche!H2"), (WorkbookCell{'n', "1.25", "0.0000"}));
     expectedCells(results, "Perché").expectMatches(read);
 }
 
@@ -245,4 +247,33 @@ TEST(SuggestedFileName, IsTheInputFilesNameWithoutFolderAndSuffix)
     EXPECT_EQ(suggestedFileName("sezione", ".png"), "sezione.png");
     EXPECT_EQ(suggestedFileName("", ".pdf"), "dominio.pdf");
     EXPECT_EQ(suggestedFileName("dati/", ".pdf"), "dominio.pdf");
+}
+
+// "Valore di progetto" has 18 letters: its column is wider than that, and so is every
+// heading's.
+TEST_F(Workbook, EverySheetPrintsLandscapeOnePageWideAndNoHeadingIsCut)
+{
+    writeWorkbook(calculateResults("dati.txt", analyseSection(test::referenceSection(), {}, true)), "w.xlsx");
+    const std::map<std::string, test::SheetSetup> setup = test::readSheetSetup("w.xlsx");
+    ASSERT_EQ(setup.size(), 3u);
+    for (const auto& [name, sheet] : setup) {
+        EXPECT_EQ(sheet.orientation, "landscape") << name;
+        EXPECT_EQ(sheet.fitToWidth, "1") << name;
+        EXPECT_EQ(sheet.fitToHeight, "0") << name;
+        EXPECT_EQ(sheet.fitToPage, "True") << name;
+        EXPECT_EQ(sheet.paperSize, "9") << name;  // A4
+    }
+    const test::WorkbookContent read = test::readWorkbook("w.xlsx");
+    for (const auto& [cell, heading] : std::map<std::string, std::string>{{"Dati!A18", "Valore di progetto"},
+                                                                          {"Dati!D1", "Significato"},
+                                                                          {"Dominio N-M!C3", "Mrd [kN*m]"},
+                                                                          {"Verifiche!H1", "Utilizzo esatto"},
+                                                                          {"Verifiche!G1", "Contorno esatto"}}) {
+        ASSERT_EQ(read.cells.at(cell).value, heading) << cell;
+        const std::string sheet = cell.substr(0, cell.find('!'));
+        const std::string column = cell.substr(cell.find('!') + 1, 1);
+        EXPECT_GT(setup.at(sheet).widths.at(column), static_cast<double>(heading.size())) << cell;
+    }
+    // The longest meaning, of c1, shows whole too.
+    EXPECT_GT(setup.at("Dati").widths.at("D"), 68.0);
 }

@@ -9,6 +9,7 @@
 #include "runtime/run_error.h"
 #include "ui/picture_export.h"
 #include "ui/report_export.h"
+#include "ui/report_identity_dialog.h"
 
 namespace verdalix {
 
@@ -18,6 +19,13 @@ ExportMenu::ExportMenu(Dialogs& dialogs, LoadedSectionSource source, QWidget* pa
     setObjectName(QStringLiteral("ExportMenu"));
     m_reportEntry = addAction(QString::fromUtf8(kSaveReportEntry), this, [this] { saveReport(); });
     m_reportEntry->setObjectName(QStringLiteral("SaveReport"));
+    QAction* identity = addAction(QString::fromUtf8(kReportIdentityEntry), this, [this] {
+        // Not modal-blocking: the menu's caller goes on, the dialog keeps what OK gives.
+        auto* dialog = new ReportIdentityDialog(parentWidget());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    identity->setObjectName(QStringLiteral("ReportIdentity"));
     m_workbookEntry = addAction(QString::fromUtf8(kExportWorkbookEntry), this, [this] { exportWorkbook(); });
     m_workbookEntry->setObjectName(QStringLiteral("ExportWorkbook"));
 }
@@ -71,7 +79,7 @@ void ExportMenu::saveReport()
         if (file)
             exportReport(
                 calculateResults(loaded->inputFile, analyseSection(loaded->section, loaded->combinations, true)),
-                *file);
+                *file, rememberedReportIdentity(), true);
     });
 }
 

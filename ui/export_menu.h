@@ -30,8 +30,9 @@ inline constexpr const char* kSaveWhitePictureEntry = "Salva immagine su sfondo 
 inline constexpr const char* kSaveReportEntry = "Salva relazione di calcolo (PDF)...";
 inline constexpr const char* kExportWorkbookEntry = "Esporta cartella di lavoro (.xlsx)...";
 
-// A window's context menu: the report and the workbook, computed afresh from the
-// source when chosen, and for a plot window its kept picture first. Each entry asks
+// A window's context menu: the report, the dialog of the report's identification and
+// the workbook, computed afresh from the source when chosen, and for a plot window its
+// kept picture first. Each entry asks
 // for the file through the dialogs seam; a failed write shows the error box.
 class ExportMenu : public QMenu {
     Q_OBJECT

@@ -120,9 +120,15 @@ std::string reportPdf(const CalculationResults& results, const ReportHeading& he
     return bytes.toStdString();
 }
 
-void exportReport(const CalculationResults& results, const std::string& path)
+void exportReport(const CalculationResults& results, const std::string& path, const ReportIdentity& identity,
+                  bool exactCounts)
 {
-    replaceWholeFile(path, reportPdf(results, reportHeading()));
+    ReportHeading heading = reportHeading();
+    heading.project = identity.project;
+    heading.element = identity.element;
+    heading.author = identity.author;
+    heading.exactCounts = exactCounts;
+    replaceWholeFile(path, reportPdf(results, heading));
 }
 
 }  // namespace verdalix

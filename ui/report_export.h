@@ -19,7 +19,17 @@ ReportHeading reportHeading();
 // and extractable; planned with the PDF's own font metrics. Needs a QGuiApplication.
 std::string reportPdf(const CalculationResults& results, const ReportHeading& heading);
 
-// Writes the report at path; a failure throws RunError with the run-time message.
-void exportReport(const CalculationResults& results, const std::string& path);
+// The report's identification as the user gives it; blank when not given.
+struct ReportIdentity {
+    std::string project;
+    std::string element;
+    std::string author;
+};
+
+// Writes the report at path, with the identification and, for the overall verdict,
+// the exact outline counted when exactCounts; a failure throws RunError with the
+// run-time message.
+void exportReport(const CalculationResults& results, const std::string& path, const ReportIdentity& identity = {},
+                  bool exactCounts = false);
 
 }  // namespace verdalix

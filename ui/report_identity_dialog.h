@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui/report_export.h"
+
+class QLineEdit;
+
+namespace verdalix {
+
+inline constexpr const char* kReportIdentityEntry = "Dati della relazione...";
+
+// The identification the windows put in a report, kept while the program runs.
+ReportIdentity& rememberedReportIdentity();
+
+// Project, element and author of the report; OK keeps them in rememberedReportIdentity.
+class ReportIdentityDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ReportIdentityDialog(QWidget* parent);
+
+    void accept() override;
+
+private:
+    QLineEdit* m_project;
+    QLineEdit* m_element;
+    QLineEdit* m_author;
+};
+
+}  // namespace verdalix
