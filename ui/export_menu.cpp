@@ -78,8 +78,8 @@ void ExportMenu::saveReport()
             m_dialogs.saveFileName("Salva relazione di calcolo (PDF)", suggested(".pdf"), "PDF (*.pdf)");
         if (file)
             exportReport(
-                calculateResults(loaded->inputFile, analyseSection(loaded->section, loaded->combinations, true)),
-                *file, rememberedReportIdentity(), true);
+                calculateResults(loaded->inputFile, analyseSection(loaded->section, loaded->combinations, true)), *file,
+                rememberedReportIdentity(), true);
     });
 }
 
