@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "output/design_rule_rows.h"
 #include "output/number_field.h"
 #include "output/warning_text.h"
 #include "output/windows1252_text.h"
@@ -60,6 +61,14 @@ public:
         if (!(heading && row == 0 && col == 0 && m_name == kDomainSheet))
             widen(col, copy, heading);
         check(worksheet_write_string(m_sheet, row, col, copy.c_str(), heading ? m_formats.heading : nullptr));
+    }
+    // A long text that runs on over the empty cells to its right: it leaves its column's
+    // width to the table above it.
+    void runningText(lxw_row_t row, lxw_col_t col, std::string_view value)
+    {
+        const double width = col < m_widths.size() ? m_widths[col] : 8.43;
+        text(row, col, value);
+        m_widths[col] = width;
     }
     void headings(lxw_row_t row, std::initializer_list<const char*> titles)
     {
@@ -136,6 +145,17 @@ void writeDataSheet(Sheet& sheet, const CalculationResults& r)
         sheet.text(row, 3, value.meaning);
         ++row;
     }
+    // By a code, its rules too: the exact domain and the verdict follow them.
+    if (r.rules.code == DesignCode::File)
+        return;
+    ++row;
+    sheet.headings(row++, {"Norma", "", "Riferimento", "Valore"});
+    for (const DesignRuleRow& rule : designRuleRows(r)) {
+        sheet.text(row, 0, rule.symbol);
+        sheet.text(row, 2, rule.clause);
+        sheet.runningText(row, 3, rule.value);
+        ++row;
+    }
 }
 
 void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
@@ -174,7 +194,7 @@ void writeChecksSheet(Sheet& sheet, const CalculationResults& r)
     if (r.warnings.empty())
         sheet.text(row, 0, "nessuna");
     for (const Warning& warning : r.warnings)
-        sheet.text(row++, 0, windows1252Text(warningText(warning)));
+        sheet.runningText(row++, 0, windows1252Text(warningText(warning)));
 }
 
 // Writes the library's file; the errors name file, the workbook asked for.

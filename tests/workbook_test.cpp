@@ -277,3 +277,39 @@ TEST_F(Workbook, EverySheetPrintsLandscapeOnePageWideAndNoHeadingIsCut)
     // The longest meaning, of c1, shows whole too.
     EXPECT_GT(setup.at("Dati").widths.at("D"), 68.0);
 }
+
+// By NTC 2018 the data sheet names the code and its factors with their clauses; the
+// warnings under the checks run on to the right and leave the points' column as narrow
+// as its labels.
+TEST_F(Workbook, ByACodeTheDataSheetListsItsRulesAndTheirClauses)
+{
+    SectionData section = test::referenceSection();
+    section.eps_su = 0.01L;  // unlike the code's: one warning
+    writeWorkbook(calculateResults("dati.txt", analyseSection(section, {}, true, {DesignCode::NTC2018})), "w.xlsx");
+    const test::WorkbookContent read = test::readWorkbook("w.xlsx");
+    std::map<std::string, std::string> byRule;  // a rule's symbol: its clause and value
+    std::string headingRow;
+    for (const auto& [cell, content] : read.cells) {
+        if (cell.rfind("Dati!A", 0) == 0 && content.value == "Norma")
+            headingRow = cell.substr(6);
+    }
+    ASSERT_FALSE(headingRow.empty()) << "no block of the code's rules";
+    for (int row = std::stoi(headingRow) + 1;; ++row) {
+        const auto symbol = read.cells.find("Dati!A" + std::to_string(row));
+        if (symbol == read.cells.end())
+            break;
+        const auto text = [&](char column) {
+            const auto cell = read.cells.find("Dati!" + std::string(1, column) + std::to_string(row));
+            return cell == read.cells.end() ? std::string() : cell->second.value;
+        };
+        byRule[symbol->second.value] = text('C') + " | " + text('D');
+    }
+    // 0.85 x 0.83 x 35 / 1.5 N/mm2.
+    EXPECT_EQ(byRule["gamma_c"].substr(0, byRule["gamma_c"].find(" |")), "NTC 2018 §4.1.2.1.1.1");
+    EXPECT_NE(byRule["fcd"].find("16.46166"), std::string::npos) << byRule["fcd"];
+    EXPECT_EQ(byRule["fyd"].substr(0, byRule["fyd"].find(" |")), "NTC 2018 §4.1.2.1.1.3");
+    EXPECT_NE(byRule["eps_ud"].find("0.0675"), std::string::npos) << byRule["eps_ud"];
+    EXPECT_NE(byRule["norma"].find("NTC2018"), std::string::npos);
+    const std::map<std::string, test::SheetSetup> setup = test::readSheetSetup("w.xlsx");
+    EXPECT_LT(setup.at("Verifiche").widths.at("A"), 20.0) << "widened by a warning";
+}
