@@ -22,6 +22,7 @@ void panelLoaded(PanelState& state, const SectionData& section, std::string file
 void panelChecked(PanelState& state, const SectionAnalysis& analysis)
 {
     state.designPoint = analysis.points.front();
+    state.codeName = designCodeName(analysis.rules.code);
     state.warnings.clear();
     for (const Warning& warning : analysis.warnings)
         state.warnings.push_back(warningText(warning));
@@ -57,9 +58,13 @@ PanelText panelText(const PanelState& state)
         text.verdict =
             std::string(kVerdictHeading) + where + ", utilizzo " + valueOrNotDeterminable(check.utilisation, +three);
         if (check.exactOutline)
-            text.verdict += " (esatto " + valueOrNotDeterminable(check.exactUtilisation, +three) + ")";
-        text.verdictRed = check.outline != OutlineVerdict::Inside ||
-                          check.exactOutline.value_or(OutlineVerdict::Inside) != OutlineVerdict::Inside;
+            text.verdict += " (esatto " + (check.byCode ? state.codeName + " " : std::string()) +
+                            valueOrNotDeterminable(check.exactUtilisation, +three) + ")";
+        // By a code its exact verdict alone counts; the 12-node one is for information.
+        text.verdictRed = check.byCode
+                              ? !check.accepted(true)
+                              : check.outline != OutlineVerdict::Inside ||
+                                    check.exactOutline.value_or(OutlineVerdict::Inside) != OutlineVerdict::Inside;
         if (state.warnings.empty()) {
             text.warnings = "Avvertenze sulle ipotesi: nessuna";
         } else {

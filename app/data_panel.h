@@ -18,6 +18,7 @@ struct PanelState {
     std::optional<PointCheck> designPoint;
     std::vector<std::string> warnings;
     std::vector<PointCheck> combinations;  // the checked load combinations after the design point
+    std::string codeName;                  // of the rules the exact verdict followed
     bool laterStepFailed = false;
 };
 

@@ -116,11 +116,12 @@ TEST_F(ContextMenu, TheMainWindowsBackgroundOffersBothEntriesDisabledBeforeALoad
     EXPECT_EQ(menuOf(form.get(), find<QPushButton>(form.get(), "LoadInput")), nullptr) << "buttons keep their own";
     ExportMenu* menu = menuOf(form.get(), find<QLabel>(form.get(), "ddd1"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 4);
+    ASSERT_EQ(menu->actions().size(), 5);
     EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Salva relazione di calcolo (PDF)...");
     EXPECT_EQ(menu->actions()[1]->text().toStdString(), "Dati della relazione...");
     EXPECT_EQ(menu->actions()[2]->text().toStdString(), "Esporta cartella di lavoro (.xlsx)...");
     EXPECT_EQ(menu->actions()[3]->text().toStdString(), "Dati della sezione...");
+    EXPECT_EQ(menu->actions()[4]->text().toStdString(), "Norma del dominio esatto");
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
     EXPECT_FALSE(menu->actions()[2]->isEnabled());
     choose(menu, "SaveReport");

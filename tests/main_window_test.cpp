@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -658,3 +659,30 @@ INSTANTIATE_TEST_SUITE_P(
                     EnterCase{"ReturnInNameInput", "NameInput", Qt::Key_Return, Qt::NoModifier, {}, 0, {}},
                     EnterCase{"KeypadEnterInNameInput", "NameInput", Qt::Key_Enter, Qt::KeypadModifier, {}, 0, {}}),
     [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+
+// NTC 2018's fcd, 0.85 x 0.83 x 35 / 1.5 = 16.46 N/mm2, is above the file's 15.43: its
+// exact domain is larger, the same point's exact utilisation smaller. The choice holds
+// for later pre-checks, until another is made.
+TEST_F(DataPanel, ACodeChosenFromTheMenuGivesTheExactVerdictByItsRules)
+{
+    typeName("dati.txt");
+    click(find<QPushButton>("LoadInput"));
+    click(find<QPushButton>("PreVerifica"));
+    const double byFile = exactFigure(shown(verdict()));
+    auto* ntc = form->findChild<QAction*>("NormaNTC2018");
+    ASSERT_NE(ntc, nullptr);
+    EXPECT_FALSE(ntc->isChecked());
+    EXPECT_TRUE(form->findChild<QAction*>("Normafile")->isChecked());
+    ntc->trigger();
+    click(find<QPushButton>("PreVerifica"));
+    const std::string byCode = shown(verdict());
+    ASSERT_NE(byCode.find("(esatto NTC2018 "), std::string::npos) << byCode;
+    const double figure =
+        exactFigure(byCode.substr(0, byCode.find("(esatto ") + 8) + byCode.substr(byCode.find("NTC2018 ") + 8));
+    EXPECT_LT(figure, byFile);
+    EXPECT_GT(figure, 0.9 * byFile);
+    EXPECT_EQ(verdictColour(), QColor(Qt::black));
+    form->findChild<QAction*>("Normafile")->trigger();
+    click(find<QPushButton>("PreVerifica"));
+    EXPECT_EQ(exactFigure(shown(verdict())), byFile);
+}

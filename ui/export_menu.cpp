@@ -77,9 +77,9 @@ void ExportMenu::saveReport()
         const std::optional<std::string> file =
             m_dialogs.saveFileName("Salva relazione di calcolo (PDF)", suggested(".pdf"), "PDF (*.pdf)");
         if (file)
-            exportReport(
-                calculateResults(loaded->inputFile, analyseSection(loaded->section, loaded->combinations, true)), *file,
-                rememberedReportIdentity(), true);
+            exportReport(calculateResults(loaded->inputFile,
+                                          analyseSection(loaded->section, loaded->combinations, true, loaded->rules)),
+                         *file, rememberedReportIdentity(), true);
     });
 }
 
@@ -92,9 +92,9 @@ void ExportMenu::exportWorkbook()
         const std::optional<std::string> file = m_dialogs.saveFileName(
             "Esporta cartella di lavoro (.xlsx)", suggested(".xlsx"), "Cartella di lavoro di Excel (*.xlsx)");
         if (file)
-            writeWorkbook(
-                calculateResults(loaded->inputFile, analyseSection(loaded->section, loaded->combinations, true)),
-                *file);
+            writeWorkbook(calculateResults(loaded->inputFile,
+                                           analyseSection(loaded->section, loaded->combinations, true, loaded->rules)),
+                          *file);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/design_rules.h"
 #include "analysis/point_check.h"
 #include "analysis/section_data.h"
 #include "runtime/dialogs.h"
@@ -21,6 +22,7 @@ struct LoadedSection {
     std::string inputFile;
     SectionData section;
     std::vector<LoadCombination> combinations;  // those of the last pre-check of this load
+    DesignRuleChoice rules;                     // of the exact domain, as chosen in the windows
 };
 
 using LoadedSectionSource = std::function<std::optional<LoadedSection>()>;

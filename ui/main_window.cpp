@@ -1,11 +1,13 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -13,6 +15,7 @@
 
 #include <exception>
 
+#include "analysis/design_rules.h"
 #include "analysis/section_analysis.h"
 #include "app/combination_table.h"
 #include "output/domain_files.h"
@@ -132,6 +135,19 @@ void TForm1::buildDesign()
     dataEntry->setObjectName(QStringLiteral("SectionData"));
     connect(dataEntry, &QAction::triggered, this, [this] { openSectionDialog(); });
     m_exportMenu->addAction(dataEntry);
+    // The code of the exact domain: its verdict alone then accepts the points.
+    QMenu* codes = m_exportMenu->addMenu(QString::fromUtf8(kDesignCodeMenu));
+    codes->setObjectName(QStringLiteral("DesignCodeMenu"));
+    auto* group = new QActionGroup(codes);
+    for (const auto& [code, text] : {std::pair{DesignCode::File, "metodo dei 12 nodi (valori del file)"},
+                                     std::pair{DesignCode::NTC2018, "NTC 2018"}, std::pair{DesignCode::EC2, "EC2"}}) {
+        QAction* choice = codes->addAction(QString::fromUtf8(text));
+        choice->setObjectName(QStringLiteral("Norma") + QString::fromUtf8(designCodeName(code)));
+        choice->setCheckable(true);
+        choice->setChecked(code == m_rules.code);
+        group->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, code = code] { m_rules.code = code; });
+    }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         QWidget* under = childAt(position);
@@ -144,7 +160,7 @@ std::optional<LoadedSection> TForm1::lastGoodLoad() const
 {
     if (!m_loadedFile)
         return std::nullopt;
-    return LoadedSection{*m_loadedFile, m_values.sectionData, m_checkedCombinations};
+    return LoadedSection{*m_loadedFile, m_values.sectionData, m_checkedCombinations, m_rules};
 }
 
 SectionDialog* TForm1::sectionDialog()
@@ -298,7 +314,7 @@ void TForm1::PreVerificaClick()
             // The verdict is on the panel while the pre-check's box is open.
             const std::vector<LoadCombination> combinations = combinationsOf(
                 m_sectionDialog != nullptr ? m_sectionDialog->combinationRows() : std::vector<CombinationRow>{});
-            const SectionAnalysis analysis = analyseSection(m_values.sectionData, combinations, true);
+            const SectionAnalysis analysis = analyseSection(m_values.sectionData, combinations, true, m_rules);
             preCheckStep(m_values, analysis, m_dialogs, [this, &analysis, &combinations] {
                 m_checked = CheckedLoads{analysis.points, analysis.exact.outline};
                 m_checkedCombinations = combinations;

@@ -85,6 +85,7 @@ private:
     // plot windows' further crosses and fitted pictures.
     CheckedLoads m_checked;
     std::vector<LoadCombination> m_checkedCombinations;
+    DesignRuleChoice m_rules;  // the code of the exact domain, kept while the program runs
 
     Unit1Values& m_values;
     Dialogs& m_dialogs;
@@ -92,6 +93,7 @@ private:
     ExportMenu* m_exportMenu = nullptr;
 };
 
+inline constexpr const char* kDesignCodeMenu = "Norma del dominio esatto";
 inline constexpr const char* kMainCaption = "METODO STATI LIMITE ULTIMO - Dominio N-M.   (v. 2.0) - Verdalix";
 
 }  // namespace verdalix
