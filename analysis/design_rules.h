@@ -33,6 +33,22 @@ struct DesignRuleChoice {
     bool operator==(const DesignRuleChoice&) const = default;
 };
 
+// Where a chosen factor can lie: outside, it is a slip (85 typed for 0.85, 7.5 for 7.5 %)
+// that would enlarge the domain without a word.
+struct FactorRange {
+    long double low;  // excluded when lowIncluded is false
+    bool lowIncluded;
+    long double high;  // included
+    const char* text;  // "tra 1 e 3"
+};
+inline constexpr FactorRange kGammaCRange{1.0L, true, 3.0L, "tra 1 e 3"};
+inline constexpr FactorRange kAlphaCcRange{0.0L, false, 1.0L, "maggiore di 0 e al più 1"};
+inline constexpr FactorRange kEpsUkRange{0.0L, false, 0.2L, "maggiore di 0 e al più 0.2"};
+inline bool withinRange(long double value, const FactorRange& range)
+{
+    return (range.lowIncluded ? value >= range.low : value > range.low) && value <= range.high;
+}
+
 inline constexpr long double kDefaultEpsUk = 0.075L;
 inline constexpr long double kGammaS = 1.15L;
 inline constexpr long double kCodeGammaC = 1.5L;

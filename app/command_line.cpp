@@ -295,6 +295,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     }
     const std::pair<const char*, const std::optional<std::string>*> factors[] = {
         {"--gamma-c", &gammaCText}, {"--alpha-cc", &alphaCcText}, {"--eps-uk", &epsUkText}};
+    const FactorRange* ranges[] = {&kGammaCRange, &kAlphaCcRange, &kEpsUkRange};
     std::optional<long double>* slots[] = {&line.batch.rules.gammaC, &line.batch.rules.alphaCc,
                                            &line.batch.rules.epsUk};
     for (std::size_t i = 0; i < std::size(factors); ++i) {
@@ -305,6 +306,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         const std::optional<long double> value = parseNumber(**text);
         if (!value || !std::isfinite(*value) || !(*value > 0.0L))
             fail(std::string(name) + " vuole un numero maggiore di zero, non " + **text);
+        else if (!withinRange(*value, *ranges[i]))
+            fail(std::string(name) + " vuole un numero " + ranges[i]->text + ", non " + **text);
         else if (line.batch.rules.code == DesignCode::File)
             fail(std::string(name) + " va con --norma NTC2018 o EC2");
         *slots[i] = value;

@@ -1,6 +1,8 @@
 #include "app/data_panel.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "output/number_field.h"
 #include "output/results_table.h"
@@ -83,15 +85,28 @@ PanelText panelText(const PanelState& state)
             }
         }
         if (!state.combinations.empty()) {
+            // The utilisation of the verdict that counts: a code's exact one alone, else
+            // the larger of the outline's and the exact outline's; n.d. when one is.
+            const auto governing = [](const PointCheck& c) -> std::optional<long double> {
+                if (c.byCode || (c.exactOutline && !c.exactUtilisation))
+                    return c.exactUtilisation;
+                if (!c.utilisation || !c.exactOutline)
+                    return c.utilisation;
+                return std::max(*c.utilisation, *c.exactUtilisation);
+            };
             std::size_t inside = 0;
             const PointCheck* worst = nullptr;
+            std::optional<long double> worstValue;
             bool undetermined = false;
             for (const PointCheck& c : state.combinations) {
                 inside += c.accepted(true) ? 1 : 0;
-                if (!c.utilisation)
+                const std::optional<long double> value = governing(c);
+                if (!value) {
                     undetermined = true;
-                else if (worst == nullptr || *c.utilisation > *worst->utilisation)
+                } else if (worst == nullptr || *value > *worstValue) {
                     worst = &c;
+                    worstValue = value;
+                }
             }
             text.combinations = "Combinazioni di carico: " + std::to_string(inside) + " su " +
                                 std::to_string(state.combinations.size()) + " interne, utilizzo massimo ";
@@ -101,7 +116,7 @@ PanelText panelText(const PanelState& state)
                 // Numbered as the picture's crosses: the design point is point 1.
                 const std::size_t number = static_cast<std::size_t>(worst - state.combinations.data()) + 2;
                 text.combinations +=
-                    three(*worst->utilisation) + " (" +
+                    three(*worstValue) + " (" +
                     (worst->load.label.empty() ? "punto " + std::to_string(number) : worst->load.label) + ")";
             }
         }

@@ -66,8 +66,16 @@ std::string ScheduleRowChecker::readRules(const ScheduleHeader& header, const Sc
         if (!value || !std::isfinite(*value) || !(*value > 0.0L))
             return place(*at) + "\"" + std::string(trimBlanks(record.fields[*at])) +
                    "\" non è un numero maggiore di zero";
+        static constexpr const FactorRange* kRanges[] = {nullptr, &kGammaCRange, &kAlphaCcRange, &kEpsUkRange};
+        if (const FactorRange* range = kRanges[k - 1]; range != nullptr && !withinRange(*value, *range))
+            return place(*at) + "\"" + std::string(trimBlanks(record.fields[*at])) + "\" non è un numero " +
+                   range->text;
         *slots[k - 1] = value;
     }
+    // As on the command line: a code's factors without a code would go unused.
+    if (rules.code == DesignCode::File && (rules.fck || rules.gammaC || rules.alphaCc || rules.epsUk))
+        return "riga " + std::to_string(record.line) +
+               ": fck, gamma_c, alpha_cc ed eps_uk valgono con la norma NTC2018 o EC2, non con file";
     return {};
 }
 

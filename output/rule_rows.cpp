@@ -53,7 +53,7 @@ ReportRules twelveNodeRules(const CalculationResults& r)
          ""},
         {"σc(εc)", "legame parabola-rettangolo del calcestruzzo compresso",
          "σc = fcd · [2 (εc / εc2) − (εc / εc2)²] per 0 ≤ εc ≤ εc2; σc = fcd per εc2 ≤ εc ≤ εcu, "
-         "con εc2 = 0,002 e εcu = 0,0035",
+         "con εc2 = 0,002 (αpr e βpr qui sotto sono quelli di εcu = 0,0035, qualunque εcu dia il file)",
          ""},
         {"αpr", "coefficiente di riempimento del blocco delle compressioni",
          "Fc = αpr · fcd · b · x, αpr = 17/21 = " + commaFixed(alpha_pr, 4), ""},

@@ -333,7 +333,7 @@ WorkbookFile::WorkbookFile(std::string target) : m_target(std::move(target)), m_
     std::string name;
     const int fd = createUniqueFile(m_folder + "/verdalix-", ".xlsx", 0600, name);
     if (fd < 0)
-        throw RunError(messages::kDiskWrite, name);
+        throw RunError(messages::kDiskWrite, m_folder);
     sys::close(fd);
     m_libraryPath = std::move(name);
     m_copy = true;

@@ -277,6 +277,11 @@ TEST(CommandLine, NormaChoosesTheRulesAndACodeImpliesTheExactOutline)
               "--alpha-cc va con --norma NTC2018 o EC2");
     EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC2", "--eps-uk", "0"}).error,
               "--eps-uk vuole un numero maggiore di zero, non 0");
+    for (const auto& [option, typed, range] :
+         {std::tuple{"--gamma-c", "0.15", "tra 1 e 3"}, std::tuple{"--alpha-cc", "85", "maggiore di 0 e al più 1"},
+          std::tuple{"--eps-uk", "7.5", "maggiore di 0 e al più 0.2"}})
+        EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC2", option, typed}).error,
+                  std::string(option) + " vuole un numero " + range + ", non " + typed);
     EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC2", "--norma", "EC2"}).error,
               "l'opzione --norma è indicata due volte");
 }

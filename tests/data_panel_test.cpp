@@ -175,3 +175,32 @@ TEST(Panel, CountsTheCombinationsInsideWithTheWorstUtilisation)
     panelChecked(state, analysis);
     EXPECT_EQ(panelText(state).combinations, "");
 }
+
+// The worst utilisation is that of the verdict that counts: by a code its exact one,
+// which fails here at 1.04 while the 12-node outline holds the point at 0.95.
+TEST(Panel, TheWorstUtilisationIsThatOfTheVerdictThatCounts)
+{
+    PanelState state;
+    load(state);
+    SectionAnalysis analysis = checked(designPoint(OutlineVerdict::Inside, 0.5L), {});
+    PointCheck byCode = designPoint(OutlineVerdict::Inside, 0.95L);
+    byCode.load.label = "SLU 1";
+    byCode.exactOutline = OutlineVerdict::Outside;
+    byCode.exactUtilisation = 1.04L;
+    byCode.byCode = true;
+    PointCheck other = designPoint(OutlineVerdict::Inside, 0.97L);
+    other.load.label = "SLU 2";
+    other.exactOutline = OutlineVerdict::Inside;
+    other.exactUtilisation = 0.9L;
+    other.byCode = true;
+    analysis.points = {analysis.points.front(), byCode, other};
+    panelChecked(state, analysis);
+    EXPECT_EQ(panelText(state).combinations, "Combinazioni di carico: 1 su 2 interne, utilizzo massimo 1,040 (SLU 1)");
+    // Without a code the larger of the two counts.
+    for (PointCheck& point : analysis.points)
+        point.byCode = false;
+    analysis.points[1].exactUtilisation = 0.8L;
+    analysis.points[1].exactOutline = OutlineVerdict::Inside;
+    panelChecked(state, analysis);
+    EXPECT_EQ(panelText(state).combinations, "Combinazioni di carico: 2 su 2 interne, utilizzo massimo 0,970 (SLU 2)");
+}

@@ -755,11 +755,13 @@ TEST_F(Schedule, EachRowFollowsItsOwnNormaAndSaysWhich)
                      "400;600;45;55;1200;2000;450;35;-5300;0;;;\n"
                      "400;600;45;55;1200;2000;450;35;-1200;250;EC2;95;\n"
                      "400;600;45;55;1200;2000;450;35;-1200;250;EC3;;\n"
-                     "400;600;45;55;1200;2000;450;35;-1200;250;ec2;;0\n");
+                     "400;600;45;55;1200;2000;450;35;-1200;250;ec2;;0\n"
+                     "400;600;45;55;1200;2000;450;35;-1200;250;EC2;;0,15\n"
+                     "400;600;45;55;1200;2000;450;35;-1200;250;file;40;\n");
     const ProgramRun run = runProgram("--schedule travi.csv --results esiti.csv --norma NTC2018");
     EXPECT_EQ(run.status, 2) << run.err;
     const auto rows = splitCsv(test::readBytes("esiti.csv"));
-    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_EQ(rows.size(), 8u);
     const auto column = [&](const char* name) {
         return static_cast<std::size_t>(std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin());
     };
@@ -773,7 +775,12 @@ TEST_F(Schedule, EachRowFollowsItsOwnNormaAndSaysWhich)
     EXPECT_EQ(rows[3][column("ERRORE")].rfind("classe oltre C90/105", 0), 0u);
     EXPECT_EQ(rows[4][column("ERRORE")], "riga 5, colonna K (norma): la norma è NTC2018, EC2 o file, non \"EC3\"");
     EXPECT_EQ(rows[5][column("ERRORE")], "riga 6, colonna M (gamma_c): \"0\" non è un numero maggiore di zero");
-    EXPECT_NE(run.err.find("5 righe: 1 dentro, 1 fuori, 0 n.d., 3 errori"), std::string::npos) << run.err;
+    // A factor out of its range is a slip (0.15 for 1.5); a code's factor without a code
+    // would go unused.
+    EXPECT_EQ(rows[6][column("ERRORE")], "riga 7, colonna M (gamma_c): \"0,15\" non è un numero tra 1 e 3");
+    EXPECT_EQ(rows[7][column("ERRORE")],
+              "riga 8: fck, gamma_c, alpha_cc ed eps_uk valgono con la norma NTC2018 o EC2, non con file");
+    EXPECT_NE(run.err.find("7 righe: 1 dentro, 1 fuori, 0 n.d., 5 errori"), std::string::npos) << run.err;
 }
 
 TEST_F(Schedule, WithoutNormaTheResultsKeepTheirColumns)

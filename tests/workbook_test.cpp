@@ -285,7 +285,9 @@ TEST_F(Workbook, ByACodeTheDataSheetListsItsRulesAndTheirClauses)
 {
     SectionData section = test::referenceSection();
     section.eps_su = 0.01L;  // unlike the code's: one warning
-    writeWorkbook(calculateResults("dati.txt", analyseSection(section, {}, true, {DesignCode::NTC2018})), "w.xlsx");
+    DesignRuleChoice ntc;
+    ntc.code = DesignCode::NTC2018;
+    writeWorkbook(calculateResults("dati.txt", analyseSection(section, {}, true, ntc)), "w.xlsx");
     const test::WorkbookContent read = test::readWorkbook("w.xlsx");
     std::map<std::string, std::string> byRule;  // a rule's symbol: its clause and value
     std::string headingRow;

@@ -160,7 +160,7 @@ std::optional<LoadedSection> TForm1::lastGoodLoad() const
 {
     if (!m_loadedFile)
         return std::nullopt;
-    return LoadedSection{*m_loadedFile, m_values.sectionData, m_checkedCombinations, m_rules};
+    return LoadedSection{*m_loadedFile, m_values.sectionData, m_checkedCombinations, m_checkedRules.value_or(m_rules)};
 }
 
 SectionDialog* TForm1::sectionDialog()
@@ -300,6 +300,7 @@ void TForm1::LoadInputClick()
             }
             m_loadedFile = name;
             m_checkedCombinations.clear();
+            m_checkedRules.reset();
             m_PreVerifica->setEnabled(true);
             panelLoaded(m_panel, m_values.sectionData, m_NameInput->text().toStdString());
             showPanel();
@@ -318,6 +319,7 @@ void TForm1::PreVerificaClick()
             preCheckStep(m_values, analysis, m_dialogs, [this, &analysis, &combinations] {
                 m_checked = CheckedLoads{analysis.points, analysis.exact.outline};
                 m_checkedCombinations = combinations;
+                m_checkedRules = m_rules;
                 panelChecked(m_panel, analysis);
                 showPanel();
             });

@@ -86,6 +86,9 @@ private:
     CheckedLoads m_checked;
     std::vector<LoadCombination> m_checkedCombinations;
     DesignRuleChoice m_rules;  // the code of the exact domain, kept while the program runs
+    // The code of the pre-check the panel shows, which the report and workbook follow:
+    // a new choice counts from the next pre-check on.
+    std::optional<DesignRuleChoice> m_checkedRules;
 
     Unit1Values& m_values;
     Dialogs& m_dialogs;

@@ -101,7 +101,9 @@ QPoint clearOfArea(const QRect& frame, const QRect& area, const QRect& screen)
     const QRect left(QPoint(area.left() - gap - frame.width(), clampY(area.top())), frame.size());
     if (fits(left))
         return left.topLeft();
-    return QPoint(clampX(area.left()), area.top() - gap - frame.height());
+    // Above it, and on the screen however little room there is: a title bar out of reach
+    // would leave a modal box that cannot be moved.
+    return QPoint(clampX(area.left()), clampY(area.top() - gap - frame.height()));
 }
 
 void QtDialogs::warning(const std::string& text)
