@@ -91,7 +91,7 @@ std::variant<DesignRules, std::string> designRules(const SectionData& section, c
     return rules;
 }
 
-std::vector<std::string> designRuleWarnings(const SectionData& section, const DesignRules& rules)
+std::vector<std::string> designRuleWarnings(const SectionData& section, const DesignRules& rules, bool fckGiven)
 {
     std::vector<std::string> warnings;
     if (rules.code == DesignCode::File)
@@ -106,6 +106,10 @@ std::vector<std::string> designRuleWarnings(const SectionData& section, const De
     differs("eps_cu", section.eps_cu, "eps_cu2", rules.eps_cu2, "dalla classe del calcestruzzo");
     differs("eps_su", section.eps_su, "eps_ud", rules.eps_ud, "0.9 eps_uk");
     differs("alpha_c", section.alpha_c, "alpha_cc", rules.alphaCc, "fcd = alpha_cc fck / gamma_c");
+    if (rules.code == DesignCode::EC2 && !fckGiven)
+        warnings.push_back("fck = 0.83 Rck = " + generalNumber(rules.fck) +
+                           " N/mm2: EN 1992-1-1 dà fck con la classe (prospetto 3.1), anche minore (C35/45: 35); "
+                           "indicarla con --fck o con la colonna fck");
     return warnings;
 }
 

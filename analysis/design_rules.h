@@ -87,6 +87,8 @@ std::variant<DesignRules, std::string> designRules(const SectionData& section, c
 
 // The warnings where the input's eps_cu, eps_su or alpha_c differ from the code's values,
 // which are the ones used; none for File.
-std::vector<std::string> designRuleWarnings(const SectionData& section, const DesignRules& rules);
+// fckGiven: the user gave fck; under EC2 one from 0.83 Rck is warned about, since EN
+// 1992-1-1's classes pair fck and the cube strength otherwise (C35/45: 35, not 37.35).
+std::vector<std::string> designRuleWarnings(const SectionData& section, const DesignRules& rules, bool fckGiven = true);
 
 }  // namespace verdalix

@@ -29,6 +29,7 @@ enum Option {
     kDecimalPoint,
     kNorma,
     kGammaC,
+    kFck,
     kAlphaCc,
     kEpsUk,
     kProject,
@@ -136,6 +137,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         {"decimal-point", no_argument, nullptr, kDecimalPoint},
         {"norma", required_argument, nullptr, kNorma},
         {"gamma-c", required_argument, nullptr, kGammaC},
+        {"fck", required_argument, nullptr, kFck},
         {"alpha-cc", required_argument, nullptr, kAlphaCc},
         {"eps-uk", required_argument, nullptr, kEpsUk},
         {"progetto", required_argument, nullptr, kProject},
@@ -160,7 +162,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
     std::optional<std::string> sizeText;
     std::optional<std::string> scheduleFile;
     std::optional<std::string> sheetName;
-    std::optional<std::string> normaText, gammaCText, alphaCcText, epsUkText;
+    std::optional<std::string> normaText, gammaCText, alphaCcText, epsUkText, fckText;
     std::optional<std::string> project, element, author;
     std::vector<std::string> files;
     std::string error;
@@ -245,6 +247,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         case kGammaC:
             once(gammaCText, "--gamma-c");
             break;
+        case kFck:
+            once(fckText, "--fck");
+            break;
         case kAlphaCc:
             once(alphaCcText, "--alpha-cc");
             break;
@@ -294,10 +299,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             fail("--norma vuole NTC2018, EC2 o file, non " + *normaText);
     }
     const std::pair<const char*, const std::optional<std::string>*> factors[] = {
-        {"--gamma-c", &gammaCText}, {"--alpha-cc", &alphaCcText}, {"--eps-uk", &epsUkText}};
-    const FactorRange* ranges[] = {&kGammaCRange, &kAlphaCcRange, &kEpsUkRange};
-    std::optional<long double>* slots[] = {&line.batch.rules.gammaC, &line.batch.rules.alphaCc,
-                                           &line.batch.rules.epsUk};
+        {"--gamma-c", &gammaCText}, {"--alpha-cc", &alphaCcText}, {"--eps-uk", &epsUkText}, {"--fck", &fckText}};
+    // fck has no range of its own: above 90 N/mm2 the rules say so themselves.
+    const FactorRange* ranges[] = {&kGammaCRange, &kAlphaCcRange, &kEpsUkRange, nullptr};
+    std::optional<long double>* slots[] = {&line.batch.rules.gammaC, &line.batch.rules.alphaCc, &line.batch.rules.epsUk,
+                                           &line.batch.rules.fck};
     for (std::size_t i = 0; i < std::size(factors); ++i) {
         const auto& [name, text] = factors[i];
         if (!*text)
@@ -306,7 +312,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         const std::optional<long double> value = parseNumber(**text);
         if (!value || !std::isfinite(*value) || !(*value > 0.0L))
             fail(std::string(name) + " vuole un numero maggiore di zero, non " + **text);
-        else if (!withinRange(*value, *ranges[i]))
+        else if (ranges[i] != nullptr && !withinRange(*value, *ranges[i]))
             fail(std::string(name) + " vuole un numero " + ranges[i]->text + ", non " + **text);
         else if (line.batch.rules.code == DesignCode::File)
             fail(std::string(name) + " va con --norma NTC2018 o EC2");
@@ -453,6 +459,8 @@ std::string usageText()
            "  --gamma-c G, --alpha-cc A, --eps-uk E\n"
            "                    con NTC2018 o EC2, al posto di 1.5, del valore della norma e\n"
            "                    di 0.075 (eps_ud = 0.9 eps_uk)\n"
+           "  --fck F           con NTC2018 o EC2, fck in N/mm2 al posto di 0.83 Rck (per EC2\n"
+           "                    quella della classe, prospetto 3.1)\n"
            "  --fit             sceglie le scale perché il dominio e i punti riempiano\n"
            "                    l'immagine; il file di scambio tiene quelle del file di input\n"
            "  --report PDF      scrive la relazione di calcolo in PDF (il disegno vi è sempre\n"
@@ -485,7 +493,8 @@ std::string usageText()
            "lo stesso anche per il contorno esatto. Con --norma NTC2018 o EC2 conta solo\n"
            "l'esito sul contorno esatto di quella norma.\n"
            "Stato di uscita del modo tabella: 0 ogni riga entro i limiti e il contorno del\n"
-           "dominio, 1 qualche riga fuori o n.d., 2 errore del lancio o di una riga.\n";
+           "dominio (con una norma: del suo contorno esatto), 1 qualche riga fuori o n.d., 2\n"
+           "errore del lancio o di una riga.\n";
 }
 
 std::string noDisplayText()

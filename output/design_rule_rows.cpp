@@ -79,6 +79,11 @@ std::vector<DesignRuleRow> designRuleRows(const SectionAnalysis& analysis)
                     "norma ammette anche il ramo orizzontale senza limite o un ramo inclinato)",
                     c.steelLaw});
     rows.push_back({"verifica", "presso-flessione retta, dominio esatto per congruenza delle deformazioni", c.bending});
+    rows.push_back({"e0",
+                    "eccentricità minima non applicata dal programma: N e M di progetto devono già comprenderla "
+                    "(EN 1992-1-1: e0 = max(h/30; 20 mm) = " +
+                        generalNumber(std::max(analysis.section.H / 30.0L, 20.0L)) + " mm per le sezioni compresse)",
+                    r.code == DesignCode::EC2 ? "EN 1992-1-1 §6.1(4)" : ""});
     rows.push_back({"esito complessivo",
                     std::string(verdictText(allAccepted(analysis, exact))) + " secondo " + name + " (dominio esatto)",
                     c.bending});

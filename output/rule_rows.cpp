@@ -1,5 +1,6 @@
 #include "output/rule_rows.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -102,6 +103,11 @@ ReportRules codeRules(const CalculationResults& r)
          c.steelLaw},
         {"NRd, MRd", "presso-flessione retta",
          "dominio esatto per congruenza delle deformazioni; l'esito conta solo su di esso", c.bending},
+        {"e0", "eccentricità minima",
+         "non applicata dal programma: N e M di progetto devono già comprenderla (EN 1992-1-1: e0 = max(h/30; "
+         "20 mm) = " +
+             commaFixed(std::max(s.H / 30.0L, 20.0L), 1) + " mm per le sezioni compresse)",
+         k.code == DesignCode::EC2 ? "EN 1992-1-1 §6.1(4)" : ""},
         {"12 nodi", "metodo dei 12 nodi (γc = 1,6; fck = 0,83 Rck), per informazione",
          "fcd = " + stress(d.fcd) + "; fyd = " + stress(d.fyd) + "; εcu = " + commaShortest(s.eps_cu) +
              "; εsu = " + commaShortest(s.eps_su),

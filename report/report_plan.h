@@ -24,7 +24,7 @@ struct ReportHeading {
     std::string element{};
     std::string author{};
     // The overall verdict counts the exact outline too, as batch's exit status does
-    // with --exact.
+    // with --exact (by a code, the exact outline alone: PointCheck::accepted).
     bool exactCounts = false;
 };
 

@@ -282,6 +282,8 @@ TEST(CommandLine, NormaChoosesTheRulesAndACodeImpliesTheExactOutline)
           std::tuple{"--eps-uk", "7.5", "maggiore di 0 e al più 0.2"}})
         EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC2", option, typed}).error,
                   std::string(option) + " vuole un numero " + range + ", non " + typed);
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC2", "--fck", "35"}).batch.rules.fck, 35.0L);
+    EXPECT_EQ(parseCommandLine({"--batch", "a", "--fck", "35"}).error, "--fck va con --norma NTC2018 o EC2");
     EXPECT_EQ(parseCommandLine({"--batch", "a", "--norma", "EC2", "--norma", "EC2"}).error,
               "l'opzione --norma è indicata due volte");
 }

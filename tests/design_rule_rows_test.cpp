@@ -6,6 +6,7 @@
 
 #include "analysis/section_analysis.h"
 #include "output/design_rule_rows.h"
+#include "output/rule_rows.h"
 #include "reference_section.h"
 
 using namespace verdalix;
@@ -67,4 +68,25 @@ TEST(DesignRuleRows, TheTwelveNodeRulesCiteNoCode)
     EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const DesignRuleRow& r) { return r.clause.empty(); }));
     EXPECT_EQ(row(rows, "fcd")->value.rfind("15.4328125 N/mm2", 0), 0u);
     EXPECT_EQ(rows.back().value, "dentro (metodo a 12 nodi)");
+}
+
+// The program checks the section for the N and M given: the minimum eccentricity of a
+// compressed member, max(600 / 30, 20) = 20 mm here, is the user's to include, and both
+// lists of the rules say so, with EN 1992-1-1's clause under EC2.
+TEST(DesignRuleRows, TheMinimumEccentricityIsSaidNotToBeApplied)
+{
+    const std::vector<DesignRuleRow> ec2 = rowsBy(DesignCode::EC2);
+    ASSERT_TRUE(row(ec2, "e0"));
+    EXPECT_NE(row(ec2, "e0")->value.find("non applicata"), std::string::npos);
+    EXPECT_NE(row(ec2, "e0")->value.find("= 20 mm"), std::string::npos) << row(ec2, "e0")->value;
+    EXPECT_EQ(row(ec2, "e0")->clause, "EN 1992-1-1 §6.1(4)");
+
+    DesignRuleChoice ntc;
+    ntc.code = DesignCode::NTC2018;
+    const ReportRules report =
+        codeRules(calculateResults("dati.txt", analyseSection(test::referenceSection(), {}, true, ntc)));
+    const auto e0 =
+        std::find_if(report.rows.begin(), report.rows.end(), [](const RuleRow& r) { return r.symbol == "e0"; });
+    ASSERT_NE(e0, report.rows.end());
+    EXPECT_NE(e0->value.find("= 20,0 mm"), std::string::npos) << e0->value;
 }

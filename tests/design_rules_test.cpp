@@ -37,7 +37,7 @@ TEST(DesignRules, TheExampleBeamByEachCode)
     EXPECT_NEAR(static_cast<double>(ntc.fcd), 16.461667, 5e-7);  // 0.85 * 29.05 / 1.5
     EXPECT_NEAR(static_cast<double>(ntc.fyd), 391.3043, 5e-5);   // 450 / 1.15
     EXPECT_NEAR(static_cast<double>(ntc.eps_yd), 0.00195652, 5e-9);
-    EXPECT_EQ(ntc.eps_ud, 0.9L * 0.075L);
+    EXPECT_NEAR(static_cast<double>(ntc.eps_ud), 0.0675, 1e-15);  // 0.9 x B450C's 0.075
     const DesignRules ec2 = rulesOf(s, by(DesignCode::EC2));
     EXPECT_NEAR(static_cast<double>(ec2.fcd), 19.366667, 5e-7);  // 29.05 / 1.5
     EXPECT_EQ(ec2.alphaCc, 1.0L);
@@ -121,7 +121,11 @@ TEST(DesignRules, InputStrainsAndFactorsUnlikeTheCodesAreWarnedAbout)
     const auto ntc = designRuleWarnings(s, rulesOf(s, by(DesignCode::NTC2018)));
     ASSERT_EQ(ntc.size(), 1u);
     EXPECT_EQ(ntc[0].rfind("eps_su = 0.01 ", 0), 0u) << ntc[0];
-    // EC2's alpha_cc is 1.
-    EXPECT_EQ(designRuleWarnings(s, rulesOf(s, by(DesignCode::EC2))).size(), 2u);
+    // EC2's alpha_cc is 1; and its fck, when not given, comes from 0.83 x 35 = 29.05.
+    const auto ec2 = designRuleWarnings(s, rulesOf(s, by(DesignCode::EC2)), false);
+    ASSERT_EQ(ec2.size(), 3u);
+    EXPECT_EQ(ec2[2].rfind("fck = 0.83 Rck = 29.05 N/mm2: EN 1992-1-1 dà fck con la classe", 0), 0u) << ec2[2];
+    EXPECT_EQ(designRuleWarnings(s, rulesOf(s, by(DesignCode::EC2)), true).size(), 2u);
+    EXPECT_EQ(designRuleWarnings(s, rulesOf(s, by(DesignCode::NTC2018)), false).size(), 1u) << "NTC's own rule";
     EXPECT_TRUE(designRuleWarnings(s, rulesOf(s, by(DesignCode::File))).empty());
 }
