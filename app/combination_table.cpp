@@ -57,11 +57,26 @@ std::string checkCombinationNumber(std::string_view text)
     return "\"" + std::string(trimmed(text)) + "\" non è un numero";
 }
 
+namespace {
+
+// A heading cell that names N or M: "N", "n", "N [kN]", "M [kN*m]".
+bool names(std::string_view cell, char force)
+{
+    const std::string_view text = trimmed(cell);
+    return !text.empty() && (text[0] == force || text[0] == force - 'A' + 'a') &&
+           (text.size() == 1 || text[1] == ' ' || text[1] == '[');
+}
+
+}  // namespace
+
 std::vector<CombinationRow> pastedRows(std::string_view block)
 {
     std::vector<CombinationRow> rows;
     std::size_t lineNumber = 0;
     bool first = true;
+    // Where label, N and M are in a three-column row: as the table shows them, or as a
+    // heading names them (a points file's order is N, M, label).
+    std::size_t order[3] = {0, 1, 2};
     while (!block.empty()) {
         const std::size_t end = block.find('\n');
         const std::string_view line = block.substr(0, end);
@@ -74,8 +89,20 @@ std::vector<CombinationRow> pastedRows(std::string_view block)
         if (row.size() == 1 && row.front().empty())
             continue;
         CombinationRow pasted;
+        if (row.size() == 3 && first && !isNumber(row[0]) && !isNumber(row[1]) && !isNumber(row[2])) {
+            std::size_t n = 3;
+            std::size_t m = 3;
+            for (std::size_t i = 0; i < 3; ++i) {
+                if (names(row[i], 'N') && n == 3)
+                    n = i;
+                else if (names(row[i], 'M') && m == 3)
+                    m = i;
+            }
+            if (n < 3 && m < 3)
+                order[0] = 3 - n - m, order[1] = n, order[2] = m;
+        }
         if (row.size() == 3)
-            pasted = CombinationRow{std::string(row[0]), std::string(row[1]), std::string(row[2])};
+            pasted = CombinationRow{std::string(row[order[0]]), std::string(row[order[1]]), std::string(row[order[2]])};
         else if (row.size() == 2)
             pasted = CombinationRow{{}, std::string(row[0]), std::string(row[1])};
         else
@@ -83,6 +110,12 @@ std::vector<CombinationRow> pastedRows(std::string_view block)
         const bool heading = first && !isNumber(pasted.N) && !isNumber(pasted.M) &&
                              readSpreadsheetNumber(pasted.N).kind != SpreadsheetNumber::Kind::Ambiguous &&
                              readSpreadsheetNumber(pasted.M).kind != SpreadsheetNumber::Kind::Ambiguous;
+        // With no heading to tell, a number in the label's column may be an N of a block in
+        // the points file's order (N, M, label): the values would be taken crosswise.
+        if (first && !heading && row.size() == 3 && isNumber(pasted.label) && isNumber(pasted.M))
+            throw RunError("riga " + std::to_string(lineNumber) +
+                           ": la prima e la terza colonna sono numeri; incollare anche la riga d'intestazione "
+                           "(etichetta, N, M) perché l'ordine delle colonne sia chiaro");
         first = false;
         if (heading)
             continue;

@@ -35,6 +35,18 @@ TEST(CombinationTable, ABlockWithARowInErrorIsRefusedNamingIt)
               "combinazione 1 (SLU 1), M: valore mancante");
 }
 
+// A block in a points file's order (N, M, label) is read by its heading; without one, a
+// number where the label goes is refused rather than taken for an N read crosswise.
+TEST(CombinationTable, TheColumnsGoByTheHeadingAndNumericLabelsNeedOne)
+{
+    EXPECT_EQ(pastedRows("N [kN]\tM [kN*m]\tetichetta\n-1200\t250\t1\n"),
+              (std::vector<CombinationRow>{{"1", "-1200", "250"}}));
+    EXPECT_EQ(pastedRows("m\tn\tcaso\n250\t-1200\tA\n"), (std::vector<CombinationRow>{{"A", "-1200", "250"}}));
+    EXPECT_EQ(test::runErrorOf([] { pastedRows("-1200\t250\t1\n"); }),
+              "riga 1: la prima e la terza colonna sono numeri; incollare anche la riga d'intestazione (etichetta, N, "
+              "M) perché l'ordine delle colonne sia chiaro");
+}
+
 TEST(CombinationTable, SavedAsAPointsFileTheBatchReaderReadsTheSameCombinations)
 {
     const std::vector<CombinationRow> rows = {{"SLU 1", "-1.500,5", "320"}, {"carico \"raro\"; 2", "0,25", "-10"}};
