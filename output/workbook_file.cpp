@@ -322,21 +322,35 @@ std::string workbookDefect(const std::string& path, std::size_t sheets)
 
 WorkbookFile::WorkbookFile(std::string target) : m_target(std::move(target)), m_file(m_target)
 {
-    if (!m_file.inPlace()) {
-        m_libraryPath = m_file.path();
-        m_folder = folderOf(m_libraryPath);
+    if (!m_file.inPlace() && useLibraryPath(m_file.path()))
         return;
-    }
     // Nowhere beside the target to make it in: the temporary folder, then a copy.
-    const std::u8string folder = std::filesystem::temp_directory_path().u8string();
-    m_folder.assign(folder.begin(), folder.end());
+    const std::u8string temporary = std::filesystem::temp_directory_path().u8string();
+    const std::string folder(temporary.begin(), temporary.end());
     std::string name;
-    const int fd = createUniqueFile(m_folder + "/verdalix-", ".xlsx", 0600, name);
+    const int fd = createUniqueFile(folder + "/verdalix-", ".xlsx", 0600, name);
     if (fd < 0)
-        throw RunError(messages::kDiskWrite, m_folder);
+        throw RunError(messages::kDiskWrite, folder);
     sys::close(fd);
-    m_libraryPath = std::move(name);
     m_copy = true;
+    if (!useLibraryPath(name)) {
+        sys::unlink(name.c_str());  // the destructor of a constructor that throws never runs
+        throw RunError(messages::kDiskWrite, m_target);
+    }
+}
+
+bool WorkbookFile::useLibraryPath(std::string path)
+{
+    std::string folder = folderOf(path);
+    std::string name = sys::narrowName(path);
+    std::string narrowFolder = sys::narrowName(folder);
+    if (name.empty() || narrowFolder.empty())
+        return false;
+    m_libraryPath = std::move(path);
+    m_folder = std::move(folder);
+    m_libraryName = std::move(name);
+    m_libraryFolder = std::move(narrowFolder);
+    return true;
 }
 
 void WorkbookFile::fail(const char* text) const

@@ -24,8 +24,9 @@ std::string nulCellError(const std::string& sheet, std::size_t row, std::size_t 
 // all. The library writes to a named file and keeps its parts in temporary files that it
 // does not check: both live in the target's own folder (a full disk there is found by the
 // check), and the finished zip is checked before it replaces the target. A target that is
-// written in place (standard output, a pipe) gets the workbook made in the temporary
-// folder and then copied. Failures throw RunError naming the target.
+// written in place (standard output, a pipe), or one whose name the library cannot open
+// (on Windows a name beyond the ANSI code page with no short form), gets the workbook
+// made in the temporary folder and then copied. Failures throw RunError naming the target.
 class WorkbookFile {
 public:
     explicit WorkbookFile(std::string target);
@@ -34,9 +35,10 @@ public:
     WorkbookFile& operator=(const WorkbookFile&) = delete;
 
     const std::string& target() const { return m_target; }
-    // The name to hand to workbook_new_opt and the folder for its tmpdir option.
-    const char* libraryPath() const { return m_libraryPath.c_str(); }
-    char* temporaryFolder() { return m_folder.data(); }
+    // The name to hand to workbook_new_opt and the folder for its tmpdir option, in the
+    // form the library's narrow fopen opens (on Windows it reads no UTF-8).
+    const char* libraryPath() const { return m_libraryName.c_str(); }
+    char* temporaryFolder() { return m_libraryFolder.data(); }
 
     // Once the library has closed the workbook: checks that it holds the sheets
     // xl/worksheets/sheet1.xml to sheetN.xml and the parts every workbook has, each
@@ -51,7 +53,12 @@ private:
     ReplacingFile m_file;
     std::string m_libraryPath;
     std::string m_folder;
+    std::string m_libraryName;
+    std::string m_libraryFolder;
     bool m_copy = false;  // m_libraryPath is a file of our own, to be copied
+
+    // Takes path, an existing file, for the library when it can open it and its folder.
+    bool useLibraryPath(std::string path);
 };
 
 // Why a finished workbook is not whole ("xl/styles.xml: manca"), empty when it is: the

@@ -55,6 +55,10 @@ std::wstring wideName(const char* utf8);
 std::string utf8Name(const wchar_t* wide);
 // The errno that stands for a Windows error code.
 int errnoOfWindowsError(unsigned long code);
+// A name of the existing file or folder path that the C library's narrow fopen opens (it
+// reads names in the ANSI code page, not UTF-8): the name itself when it is ASCII, else
+// its short form when that is ASCII; empty when there is none.
+std::string narrowName(const std::string& path);
 #else
 using ::ssize_t;
 inline constexpr int kCloseOnExec = O_CLOEXEC;
@@ -95,6 +99,7 @@ inline bool sameFile(const char* a, const char* b)
            first.st_ino == second.st_ino;
 }
 inline bool sameName(const std::string& a, const std::string& b) { return a == b; }
+inline std::string narrowName(const std::string& path) { return path; }
 #endif
 
 // The characters that end a folder's name in a path.

@@ -198,4 +198,28 @@ bool sameName(const std::wstring& a, const std::wstring& b)
            CSTR_EQUAL;
 }
 
+std::string narrowName(const std::string& path)
+{
+    const auto ascii = [](const std::string& name) {
+        for (const char c : name) {
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        }
+        return true;
+    };
+    if (ascii(path))
+        return path;
+    const std::wstring wide = wideName(path.c_str());
+    const DWORD length = ::GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (length == 0)
+        return {};
+    std::wstring shortName(length, L'\0');
+    const DWORD written = ::GetShortPathNameW(wide.c_str(), shortName.data(), length);
+    if (written == 0 || written >= length)
+        return {};
+    shortName.resize(written);
+    const std::string narrow = utf8Name(shortName.c_str());
+    return ascii(narrow) ? narrow : std::string();
+}
+
 }  // namespace verdalix::sys
