@@ -8,9 +8,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "analysis/domain.h"
+#include "analysis/section_analysis.h"
+#include "output/calculation_results.h"
 #include "output/domain_files.h"
+#include "output/workbook.h"
+#include "reference_section.h"
 #include "runtime/file_io.h"
 #include "runtime/file_paths.h"
 #include "runtime/replacing_file.h"
@@ -77,6 +82,26 @@ TEST(FileNames, AFileHeldOpenWithoutSharingIsAccessDeniedAndStaysAsItWas)
     EXPECT_EQ(files, 1u);
 }
 #endif
+
+// The workbook library opens its file with the C library's narrow calls, which on Windows
+// read names in the code page: an accented name must still give that very file, whole,
+// in an accented folder too, and nothing beside it.
+TEST(FileNames, AWorkbookWithAnAccentedNameInAnAccentedFolderIsWrittenUnderThatName)
+{
+    test::ScratchDirectory dir;
+    const std::filesystem::path folder(std::u8string(u8"Lavori gi\u00e0"));
+    std::filesystem::create_directory(folder);
+    const std::string name = "Lavori gi\xC3\xA0/cartella \xC3\xB9.xlsx";
+    writeWorkbook(calculateResults("dati.txt", analyseSection(test::referenceSection())), name);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::u8string utf8 = entry.path().filename().u8string();
+        names.emplace_back(utf8.begin(), utf8.end());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"cartella \xC3\xB9.xlsx"});
+    const std::string bytes = readThroughFileReader(name);
+    EXPECT_EQ(bytes.substr(0, 2), "PK") << "a zip";
+}
 
 TEST(FileNames, APathSplitsAtItsLastFolderSeparatorWithRootsKept)
 {
