@@ -149,6 +149,26 @@ TEST_F(SectionDataDialog, SavedFieldsReadBackThroughTheInputFileReaderAndNameThe
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
 }
 
+// A title saved in Windows-1252, 35 bytes with its one-byte "à", shows its letter and
+// is written back in its own bytes unless edited: it neither grows past the limit nor
+// changes its encoding behind the user's back.
+TEST_F(SectionDataDialog, AnUneditedTitleKeepsItsBytes)
+{
+    const std::string title = "Trave di bordo gi\xE0 armata, piano 12";
+    ASSERT_EQ(title.size(), 35u);
+    test::writeBytes("vecchia.txt", test::inputFileText({{1, title}}));
+    dialogs.fileNames = {QDir::current().absoluteFilePath("vecchia.txt").toStdString()};
+    click(dialog, "OpenInput");
+    EXPECT_EQ(field("title")->text(), QString::fromUtf8("Trave di bordo gi\u00e0 armata, piano 12"));
+    dialogs.fileNames = {QDir::current().absoluteFilePath("copia.txt").toStdString()};
+    click(dialog, "SaveInputAs");
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(readInputFile("copia.txt").title, title);
+    field("title")->setText(QString::fromUtf8("Trave gi\u00e0"));  // keyClicks types ASCII only
+    click(dialog, "SaveInput");
+    EXPECT_EQ(readInputFile("copia.txt").title, "Trave gi\xC3\xA0") << "an edited title is UTF-8";
+}
+
 TEST_F(SectionDataDialog, ARefusedTextIsToldAsTypedAndNothingIsSaved)
 {
     typeReferenceSection();

@@ -176,7 +176,7 @@ SectionDialog::SectionDialog(Dialogs& dialogs, std::function<std::string()> inpu
 SectionForm SectionDialog::form() const
 {
     SectionForm form;
-    form.title = m_title->text().toStdString();
+    form.title = m_title->text() == m_titleShown ? m_titleBytes : m_title->text().toStdString();
     for (std::size_t i = 0; i < m_numbers.size(); ++i)
         form.numbers[i] = m_numbers[i]->text().toStdString();
     form.csv = m_csv->isChecked();
@@ -185,7 +185,9 @@ SectionForm SectionDialog::form() const
 
 void SectionDialog::setForm(const SectionForm& form)
 {
-    m_title->setText(qt(windows1252Title(form.title)));
+    m_titleBytes = form.title;
+    m_titleShown = qt(windows1252Title(form.title));
+    m_title->setText(m_titleShown);
     for (std::size_t i = 0; i < m_numbers.size(); ++i)
         m_numbers[i]->setText(qt(form.numbers[i]));
     m_csv->setChecked(form.csv);

@@ -60,6 +60,10 @@ private:
     std::function<void(const std::string&)> m_setInputName;
     std::optional<std::string> m_file;  // where "Salva" writes
     QLineEdit* m_title = nullptr;
+    // The title as the file holds it (Windows-1252 bytes, say) and as it is shown: left
+    // as shown, it is written back in its own bytes.
+    std::string m_titleBytes;
+    QString m_titleShown;
     std::array<QLineEdit*, kInputFields.size()> m_numbers{};
     QCheckBox* m_csv = nullptr;
     QLabel* m_status = nullptr;
