@@ -56,8 +56,9 @@ private:
 
 void recordStandardOutput()
 {
-    static RecordingBuffer buffer;  // lives as long as the program
-    std::cout.rdbuf(&buffer);
+    // Never destroyed: the library flushes std::cout after every static object has gone.
+    static auto* buffer = new RecordingBuffer;
+    std::cout.rdbuf(buffer);
 }
 
 }  // namespace
