@@ -55,13 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        // Collected first: deleting a window deletes its menus, which are top-level too.
-        std::vector<QPointer<TForm2>> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<TForm2*>(widget))
-                windows.emplace_back(window);
-        for (const QPointer<TForm2>& window : windows)
-            delete window.data();
+        test::deleteWindows<TForm2>();
         setDrawingExtentsOverride(std::nullopt);
     }
 
@@ -96,11 +90,10 @@ protected:
     {
         press(form.get(), "PreVerifica");
         press(form.get(), "Disegno");
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* plot = qobject_cast<TForm2*>(widget); plot != nullptr && plot->isVisible())
-                return plot;
-        ADD_FAILURE() << "no plot window";
-        return nullptr;
+        const std::vector<TForm2*> shown = test::shownWindows<TForm2>();
+        if (shown.empty())
+            ADD_FAILURE() << "no plot window";
+        return shown.empty() ? nullptr : shown.front();
     }
 
     test::ScratchDirectory dir;

@@ -33,14 +33,7 @@ namespace {
 
 using test::kErrorBoxLines;
 
-std::vector<TForm2*> shownPlotWindows()
-{
-    std::vector<TForm2*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* plot = qobject_cast<TForm2*>(widget); plot != nullptr && plot->isVisible())
-            windows.push_back(plot);
-    return windows;
-}
+std::vector<TForm2*> shownPlotWindows() { return test::shownWindows<TForm2>(); }
 
 class MainWindow : public testing::Test {
 protected:

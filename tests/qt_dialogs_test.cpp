@@ -16,6 +16,14 @@ using namespace verdalix;
 // The real boxes: a timer answers them as a user would, so no test waits on one.
 class RealBoxes : public testing::Test {
 protected:
+    // Shows window where the main window stands and waits until it is the active one.
+    static bool showActive(QWidget& window)
+    {
+        window.setGeometry(21, 19, 627, 345);
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
     static void pressWhenOpen(int key)
     {
         QTimer::singleShot(0, [key] {
@@ -81,10 +89,7 @@ TEST_F(RealBoxes, PlainBoxCarriesTheApplicationTitle)
 TEST_F(RealBoxes, TheNextBoxOpensOverTheWindowWhileNoWindowIsActive)
 {
     QWidget window;
-    window.setGeometry(21, 19, 627, 345);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     const auto closeAndTakeParent = [](QWidget*& parent) {
         QTimer::singleShot(0, [&parent] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -118,10 +123,7 @@ class BoxOverTheActiveWindow : public RealBoxes, public testing::WithParamInterf
 TEST_P(BoxOverTheActiveWindow, IsItsChildCentredOverItAndApplicationModal)
 {
     QWidget window;
-    window.setGeometry(21, 19, 627, 345);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     bool seen = false;
     QTimer::singleShot(0, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -180,10 +182,7 @@ class BoxBesideThePanel : public RealBoxes, public testing::WithParamInterface<P
 TEST_P(BoxBesideThePanel, LeavesThePanelUncoveredAndStaysApplicationModal)
 {
     QWidget window;
-    window.setGeometry(21, 19, 627, 345);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     dialogs.setKeepClear([] { return kPanel; });
     bool seen = false;
     QTimer::singleShot(0, [&] {

@@ -59,13 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        // Collected first: deleting a window deletes its menus, which are top-level too.
-        std::vector<QPointer<TForm2>> plots;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* plot = qobject_cast<TForm2*>(widget))
-                plots.emplace_back(plot);
-        for (const QPointer<TForm2>& plot : plots)
-            delete plot.data();
+        test::deleteWindows<TForm2>();
         setDrawingExtentsOverride(std::nullopt);
     }
     QLineEdit* field(const std::string& name) const
@@ -252,11 +246,9 @@ TEST_F(SectionDataDialog, ThePastedCombinationsAreCheckedAndCountedOnThePanel)
 
     // The plot window draws them after the picture, numbered from 2.
     click(form.get(), "Disegno");
-    TForm2* plot = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TForm2*>(widget); window != nullptr && window->isVisible())
-            plot = window;
-    ASSERT_NE(plot, nullptr);
+    const std::vector<TForm2*> shown = test::shownWindows<TForm2>();
+    ASSERT_FALSE(shown.empty());
+    TForm2* plot = shown.back();
     click(plot, "DisegnaForm2");
     const QImage picture = test::findControl<PlotCanvas>(plot, "PlotCanvas")->picture();
     const QColor magenta(255, 0, 255);
@@ -341,11 +333,9 @@ TEST_F(SectionDataDialog, WithoutCombinationsThePressDrawsTheUsualPictureAlone)
     click(form.get(), "PreVerifica");
     EXPECT_EQ(test::findControl<QLabel>(form.get(), "DataPanelCombinations")->isVisible(), false);
     click(form.get(), "Disegno");
-    TForm2* plot = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TForm2*>(widget); window != nullptr && window->isVisible())
-            plot = window;
-    ASSERT_NE(plot, nullptr);
+    const std::vector<TForm2*> shown = test::shownWindows<TForm2>();
+    ASSERT_FALSE(shown.empty());
+    TForm2* plot = shown.back();
     click(plot, "DisegnaForm2");
     EXPECT_EQ(plot->plannedPicture().items.size(), 35u);
     EXPECT_FALSE(std::any_of(plot->plannedPicture().items.begin(), plot->plannedPicture().items.end(),

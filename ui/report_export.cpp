@@ -15,6 +15,7 @@
 
 #include "output/windows1252_text.h"
 #include "runtime/replacing_file.h"
+#include "runtime/system_calls.h"
 #include "verdalix_version.h"
 
 namespace verdalix {
@@ -60,12 +61,6 @@ int pageOf(const ReportItem& item)
     return std::visit([](const auto& primitive) { return primitive.page; }, item);
 }
 
-#if defined(_WIN32)
-// The Microsoft C library's thread-safe forms, with their arguments the other way.
-std::tm* gmtime_r(const std::time_t* when, std::tm* day) { return gmtime_s(day, when) == 0 ? day : nullptr; }
-std::tm* localtime_r(const std::time_t* when, std::tm* day) { return localtime_s(day, when) == 0 ? day : nullptr; }
-#endif
-
 }  // namespace
 
 std::string reportDate(const char* sourceDateEpoch, std::time_t now)
@@ -76,9 +71,9 @@ std::string reportDate(const char* sourceDateEpoch, std::time_t now)
     const auto [end, error] = std::from_chars(epoch.data(), epoch.data() + epoch.size(), seconds);
     const auto when = static_cast<std::time_t>(seconds);
     const bool given = !epoch.empty() && error == std::errc{} && end == epoch.data() + epoch.size() && seconds >= 0 &&
-                       gmtime_r(&when, &day) != nullptr;
+                       sys::utcTime(when, day);
     if (!given)
-        localtime_r(&now, &day);
+        sys::localTime(now, day);
     char text[32];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d", day.tm_mday, day.tm_mon + 1, day.tm_year + 1900);
     return text;
